@@ -1,0 +1,346 @@
+#include "config/ini.h"
+
+#include "config/atomic_file.h"
+#include "config/text_codec.h"
+
+// SimpleIni is header-only here; this is the one file that instantiates it.
+// No conversion: values stay the bytes of the file (Shift-JIS or UTF-8).
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova::config {
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString withTrailingSlash(const QString& folder)
+{
+    QString text = QDir::cleanPath(folder);
+    if (!text.endsWith(u'/'))
+        text += u'/';
+    return text;
+}
+
+QString ensureFolder(const QString& folder)
+{
+    QDir().mkpath(folder); // a failure shows later as a failed save
+    return withTrailingSlash(folder);
+}
+
+QString executableFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return QString::fromStdString(exe.parent_path().string());
+}
+
+QString userConfigFolder()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    // The XDG rules ignore a relative value.
+    if (!xdg.isEmpty() && xdg.startsWith('/'))
+        return QString::fromLocal8Bit(xdg) + QStringLiteral("/kova");
+    return QDir::homePath() + QStringLiteral("/.config/kova");
+}
+
+std::string bytesOf(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool validSection(const std::string& s)
+{
+    return !s.empty() && s.find_first_of("]\r\n") == std::string::npos
+           && s.find('\0') == std::string::npos;
+}
+
+bool validKey(const std::string& k)
+{
+    if (k.empty() || k.find_first_of("=\r\n") != std::string::npos
+        || k.find('\0') != std::string::npos)
+        return false;
+    const char first = k.front();
+    const char last = k.back();
+    // SimpleIni trims names on load, and these first characters start a
+    // comment or a section: such a key would not read back.
+    return first != ';' && first != '#' && first != '[' && first != ' ' && first != '\t'
+           && last != ' ' && last != '\t';
+}
+
+// A value is one line: keep what precedes the first line break or NUL.
+std::string oneLine(std::string value)
+{
+    const auto cut = value.find_first_of(std::string_view("\r\n\0", 3));
+    if (cut != std::string::npos)
+        value.resize(cut);
+    return value;
+}
+
+// Cuts every line that holds a NUL byte at that byte, so one stray NUL costs
+// the rest of its line instead of the rest of the file.
+void cutLinesAtNul(std::string& data)
+{
+    size_t nul = data.find('\0');
+    while (nul != std::string::npos) {
+        const size_t eol = data.find_first_of("\r\n", nul);
+        data.erase(nul, (eol == std::string::npos ? data.size() : eol) - nul);
+        nul = data.find('\0', nul);
+    }
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readWholeFile(const std::string& path, std::string& data, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        error = path + ": " + std::strerror(err);
+        return (err == ENOENT || err == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    data.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = path + ": " + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// module ini
+
+QString IniPath()
+{
+    if (!folderOverride().isEmpty())
+        return ensureFolder(folderOverride());
+    const QByteArray env = qgetenv(kConfigDirEnv);
+    if (!env.isEmpty())
+        return ensureFolder(QString::fromLocal8Bit(env));
+    const QString exeFolder = executableFolder();
+    if (!exeFolder.isEmpty() && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
+        return withTrailingSlash(exeFolder);
+    return ensureFolder(userConfigFolder());
+}
+
+void setIniFolderOverride(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString iniFilePath()
+{
+    return IniPath() + QLatin1String(kIniFileName);
+}
+
+QString GetIni(const QString& section, const QString& key)
+{
+    IniFile file;
+    file.load(iniFilePath());
+    return file.value(section, key);
+}
+
+bool PutIni(const QString& section, const QString& key, const QString& value)
+{
+    IniFile file;
+    if (file.load(iniFilePath()) == IniFile::LoadResult::Failed)
+        return false;
+    return file.setValue(section, key, value) && file.save();
+}
+
+// ---------------------------------------------------------------------------
+// IniFile
+
+struct IniFile::Impl {
+    CSimpleIniA ini{false /*unicode*/, true /*multi-key*/, false /*multi-line*/};
+    QString path;
+    bool loadFailed = false;
+    bool hadBom = false;
+    bool crlf = false;
+    QString error;
+
+    Impl()
+    {
+        ini.SetUnicode(false);
+        ini.SetSpaces(false);
+        // Keep duplicate keys as they are; reads see the first, as the
+        // profile reader does, and a write replaces them all.
+        ini.SetMultiKey(true);
+    }
+};
+
+IniFile::IniFile() : d(std::make_unique<Impl>()) {}
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+IniFile::LoadResult IniFile::load(const QString& path)
+{
+    d = std::make_unique<Impl>();
+    d->path = path;
+
+    std::string data;
+    std::string error;
+    switch (readWholeFile(QFile::encodeName(path).toStdString(), data, error)) {
+    case ReadResult::Missing:
+        return LoadResult::Missing;
+    case ReadResult::Failed:
+        d->loadFailed = true;
+        d->error = QString::fromStdString(error);
+        return LoadResult::Failed;
+    case ReadResult::Ok:
+        break;
+    }
+
+    if (data.starts_with(kUtf8Bom)) {
+        d->hadBom = true;
+        data.erase(0, kUtf8Bom.size());
+    }
+    const auto firstLf = data.find('\n');
+    d->crlf = firstLf != std::string::npos && firstLf > 0 && data[firstLf - 1] == '\r';
+    cutLinesAtNul(data);
+
+    if (d->ini.LoadData(data) < 0) {
+        d->ini.Reset();
+        d->loadFailed = true;
+        d->error = path + QStringLiteral(": cannot parse");
+        return LoadResult::Failed;
+    }
+    return LoadResult::Loaded;
+}
+
+const QString& IniFile::path() const
+{
+    return d->path;
+}
+
+bool IniFile::contains(const QString& section, const QString& key) const
+{
+    return d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str()) != nullptr;
+}
+
+QByteArray IniFile::rawValue(const QString& section, const QString& key) const
+{
+    return QByteArray(d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str(), ""));
+}
+
+QString IniFile::value(const QString& section, const QString& key) const
+{
+    return decodeText(rawValue(section, key));
+}
+
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    return setRawValue(section, key, value.toUtf8());
+}
+
+bool IniFile::setRawValue(const QString& section, const QString& key, const QByteArray& value)
+{
+    const std::string s = bytesOf(section);
+    const std::string k = bytesOf(key);
+    if (!validSection(s) || !validKey(k))
+        return false;
+    const std::string v = oneLine(value.toStdString());
+    // Replacing a key re-inserts it under the name given; keep the spelling
+    // the file already uses. Copied, as the replace frees the old name.
+    std::string name = k;
+    CSimpleIniA::TNamesDepend keys;
+    if (d->ini.GetAllKeys(s.c_str(), keys)) {
+        const SI_NoCase<char> less;
+        for (const auto& entry : keys) {
+            if (!less(entry.pItem, k.c_str()) && !less(k.c_str(), entry.pItem)) {
+                name = entry.pItem;
+                break;
+            }
+        }
+    }
+    return d->ini.SetValue(s.c_str(), name.c_str(), v.c_str(), nullptr, true /*replace all*/) >= 0;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    std::string text;
+    if (d->ini.Save(text) < 0)
+        return {};
+    if (d->crlf) {
+        std::string converted;
+        converted.reserve(text.size() + text.size() / 16);
+        for (char ch : text) {
+            if (ch == '\n')
+                converted += '\r';
+            converted += ch;
+        }
+        text.swap(converted);
+    }
+    if (d->hadBom)
+        text.insert(0, kUtf8Bom);
+    return QByteArray::fromStdString(text);
+}
+
+bool IniFile::save()
+{
+    if (d->path.isEmpty()) {
+        d->error = QStringLiteral("no path to save to");
+        return false;
+    }
+    if (d->loadFailed) {
+        // Writing now would replace a file we never read with our few keys.
+        d->error = d->path + QStringLiteral(": not saved, the file could not be read");
+        return false;
+    }
+    const QByteArray bytes = toBytes();
+    std::string error;
+    if (!writeFileAtomically(QFile::encodeName(d->path).toStdString(),
+                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                             &error)) {
+        d->error = QString::fromStdString(error);
+        return false;
+    }
+    d->error.clear();
+    return true;
+}
+
+QString IniFile::errorString() const
+{
+    return d->error;
+}
+
+} // namespace kova::config
