@@ -1,0 +1,59 @@
+#include "engine/analysis/spectrum.h"
+
+#include <kissfft/kiss_fftr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/analysis/analysis_tap.h"
+
+namespace kova::engine {
+
+Spectrum::Spectrum() : m_fft(kiss_fftr_alloc(kFftSize, 0, nullptr, nullptr)) { setWindow(1); }
+
+Spectrum::~Spectrum() { kiss_fftr_free(m_fft); }
+
+void Spectrum::setWindow(int kind) {
+    const double n = kFftSize - 1;
+    double sum = 0;
+    for (int i = 0; i < kFftSize; ++i) {
+        const double x = 2 * std::numbers::pi * i / n;
+        double w = 1.0;
+        switch (kind) {
+        case 1: w = 0.5 - 0.5 * std::cos(x); break;
+        case 2: w = 0.54 - 0.46 * std::cos(x); break;
+        case 3: w = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x); break;
+        default: break;
+        }
+        m_window[std::size_t(i)] = float(w);
+        sum += w;
+    }
+    m_windowGain = float(sum);
+}
+
+bool Spectrum::compute(AnalysisTap& tap, std::int32_t* a, std::int32_t* b) {
+    if (!tap.audible(kFftSize, m_left, m_right)) {
+        std::fill(a, a + kBins, 0);
+        std::fill(b, b + kBins, 0);
+        return false;
+    }
+    std::array<float, kFftSize> in{};
+    std::array<kiss_fft_cpx, kFftSize / 2 + 1> out{};
+    for (int ch = 0; ch < 2; ++ch) {
+        const auto& src = ch == 0 ? m_left : m_right;
+        std::int32_t* dst = ch == 0 ? a : b;
+        for (int i = 0; i < kFftSize; ++i) in[std::size_t(i)] = src[std::size_t(i)] * m_window[std::size_t(i)];
+        kiss_fftr(m_fft, in.data(), out.data());
+        for (int k = 0; k < kBins; ++k) {
+            const float re = out[std::size_t(k)].r, im = out[std::size_t(k)].i;
+            // A full-scale sine centred on a bin gives magnitude 1 here.
+            const float mag = 2.0f * std::sqrt(re * re + im * im) / m_windowGain;
+            const float level = mag > 0 ? 110.0f + 20.0f * std::log10(mag) : 0.0f;
+            dst[k] = std::int32_t(std::lround(std::clamp(level, 0.0f, 110.0f)));
+        }
+    }
+    return true;
+}
+
+}  // namespace kova::engine

@@ -1,0 +1,100 @@
+// The engine behind the vbmp3_* calls: owns the open file, the options and
+// the current worker session. Window-thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/spectrum.h"
+#include "engine/core/session.h"
+#include "engine/engine_control.h"
+#include "engine/output/null_sink.h"
+#include "engine/vbmp3.h"
+
+namespace kova::engine {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+
+    bool init();
+    int waveOutSupport() const;
+
+    DecodeOption decodeOption() const { return m_decode; }
+    bool setDecodeOption(const DecodeOption& o);
+    Vbmp3Option engineOption() const { return m_options; }
+    bool setEngineOption(const Vbmp3Option& o);
+    bool setFrameReadFlag(int on);
+    bool setQuickSeek(int on);
+    bool setFftWindow(int window);
+
+    bool open(const std::string& path, OpenInfo* info);
+    bool close();
+    bool mpegInfo(MpegInfo* info) const;
+    std::int64_t totalSamples() const;
+
+    bool play();
+    bool stop();
+    bool pause();
+    bool restart();
+    bool seek(int sec);
+    int state(int* sec);
+    int playBitRate();
+    std::int64_t playFrames();
+    std::int64_t playSamples();
+
+    bool setVolume(int left, int right);
+    bool setSoftVolume(int left, int right);
+    int setPitch(int percent);
+    int pitch() const { return m_sound.pitchPercent; }
+    bool setStepPitch(int step, int mode);
+    bool setEqualizer(const std::int32_t* gains);
+    bool reload();
+    bool setFadeIn(int on);
+    bool setFadeOut(int on);
+    bool fadeOut();
+
+    bool spectrum(std::int32_t* a, std::int32_t* b);
+    bool wave(std::int32_t* a, std::int32_t* b);
+
+    bool decodeWave(const std::string& out, bool withSound);
+
+    void setOutputMode(OutputMode mode) { m_outputMode = mode; }
+    OutputMode outputMode() const { return m_outputMode; }
+    CapturedAudio takeCapture();
+
+private:
+    bool busy();
+    void retireSession();
+    void reapRetired(bool wait);
+    void pushSettings();
+    std::unique_ptr<Decoder> takeDecoder(SampleFormat format, bool forWave);
+    SessionConfig baseConfig();
+    std::int64_t fileFramesPlayed();
+
+    DecodeOption m_decode{0, 0, 24000};
+    Vbmp3Option m_options{30, 20, 5, 0};
+    bool m_allFrames = false;
+    bool m_quickSeek = true;
+    OutputMode m_outputMode = OutputMode::Auto;
+    bool m_pulseUsable = false;
+
+    std::string m_path;
+    FileLayout m_layout;
+    StreamInfo m_info;                  // of the open file, as played
+    std::unique_ptr<Decoder> m_decoder; // opened at vbmp3_open, used by the first play
+    SoundSettings m_sound;
+    float m_volLeft = 1.0f, m_volRight = 1.0f;
+    int m_fftWindow = 1;
+
+    std::unique_ptr<Session> m_session;
+    std::vector<std::unique_ptr<Session>> m_retired;
+    std::shared_ptr<CaptureBuffer> m_capture;
+    Spectrum m_spectrum;
+};
+
+Engine* engineInstance();
+
+}  // namespace kova::engine

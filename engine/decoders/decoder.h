@@ -1,0 +1,50 @@
+// A source of decoded audio for the open file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/file_probe.h"
+
+namespace kova::engine {
+
+enum class SampleFormat { Float, S16 };
+
+struct DecoderParams {
+    SampleFormat format = SampleFormat::Float;
+    int downShift = 0;          // output rate = file rate >> downShift (0..2)
+    bool scanAllFrames = false; // exact length and frame count at open
+    bool quickSeek = true;      // seek by estimate instead of sample-exact
+};
+
+struct StreamInfo {
+    int fileRate = 0;
+    int rate = 0;               // decoded rate (file rate >> downShift)
+    int channels = 0;           // 1 or 2
+    std::int64_t totalFrames = 0;  // at the decoded rate, per channel
+    int bitrateKbps = 0;        // average
+    std::int64_t mpegFrames = 0;   // MPEG frames, or blocks of 1152 for PCM
+    int samplesPerFrame = 1152;    // at the file rate
+    int vbrKind = 0;
+};
+
+// Called on one thread at a time (the engine's worker, or the opener).
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    virtual const StreamInfo& info() const = 0;
+    // Reads up to `frames` interleaved frames in the format chosen at open.
+    // Returns frames read, 0 at the end, negative on an unrecoverable error.
+    virtual long read(void* out, std::size_t frames) = 0;
+    // Positions at a decoded-rate frame; false when the stream cannot seek.
+    virtual bool seek(std::int64_t frame) = 0;
+    // Bit rate of the frame decoded last (kbit/s).
+    virtual int currentBitrate() = 0;
+};
+
+// Opens the right decoder for the probed file; null when it cannot be decoded.
+std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout,
+                                     const DecoderParams& params);
+
+}  // namespace kova::engine

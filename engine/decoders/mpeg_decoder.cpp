@@ -1,0 +1,167 @@
+// MPEG audio through libmpg123, reading only the byte range the probe found,
+// so wrappers in front and tags at the end never reach the decoder.
+#include <fcntl.h>
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+#include "engine/decoders/decoder.h"
+
+namespace kova::engine {
+namespace {
+
+struct RangeReader {
+    int fd = -1;
+    off_t start = 0, end = 0, pos = 0;  // pos is relative to start
+};
+
+mpg123_ssize_t rangeRead(void* handle, void* buf, size_t n) {
+    auto* r = static_cast<RangeReader*>(handle);
+    const off_t left = r->end - r->start - r->pos;
+    if (left <= 0) return 0;
+    n = std::min<size_t>(n, size_t(left));
+    ssize_t got;
+    do {
+        got = ::pread(r->fd, buf, n, r->start + r->pos);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) r->pos += got;
+    return got;
+}
+
+off_t rangeSeek(void* handle, off_t offset, int whence) {
+    auto* r = static_cast<RangeReader*>(handle);
+    const off_t len = r->end - r->start;
+    off_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? r->pos + offset : len + offset;
+    if (target < 0 || target > len) return -1;
+    r->pos = target;
+    return target;
+}
+
+class MpegDecoder final : public Decoder {
+public:
+    ~MpegDecoder() override {
+        if (m_mh) {
+            mpg123_close(m_mh);
+            mpg123_delete(m_mh);
+        }
+        if (m_reader.fd >= 0) ::close(m_reader.fd);
+    }
+
+    bool open(const std::string& path, const FileLayout& layout, const DecoderParams& p) {
+        static std::once_flag once;
+        std::call_once(once, [] { mpg123_init(); });
+        m_format = p.format;
+        m_reader.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_reader.fd < 0) return false;
+        m_reader.start = layout.audioStart;
+        m_reader.end = layout.audioEnd;
+        int err = MPG123_OK;
+        m_mh = mpg123_new(nullptr, &err);
+        if (!m_mh) return false;
+        long flags = MPG123_QUIET | MPG123_GAPLESS;
+        if (p.quickSeek) flags |= MPG123_FUZZY;
+        mpg123_param(m_mh, MPG123_FLAGS, flags, 0);
+        // More pre-decoded frames after a seek: fewer wrong samples in low
+        // bit rate VBR streams whose bit reservoir reaches far back.
+        mpg123_param(m_mh, MPG123_PREFRAMES, 8, 0);
+        mpg123_param(m_mh, MPG123_DOWN_SAMPLE, std::clamp(p.downShift, 0, 2), 0);
+        mpg123_param(m_mh, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
+
+        const int enc = p.format == SampleFormat::Float ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
+        mpg123_format_none(m_mh);
+        const long* rates = nullptr;
+        size_t nrates = 0;
+        mpg123_rates(&rates, &nrates);
+        for (size_t i = 0; i < nrates; ++i) mpg123_format(m_mh, rates[i], MPG123_MONO | MPG123_STEREO, enc);
+
+        if (mpg123_replace_reader_handle(m_mh, rangeRead, rangeSeek, nullptr) != MPG123_OK) return false;
+        if (mpg123_open_handle(m_mh, &m_reader) != MPG123_OK) return false;
+        if (p.scanAllFrames && mpg123_scan(m_mh) != MPG123_OK) return false;
+
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(m_mh, &rate, &channels, &encoding) != MPG123_OK) return false;
+        if (rate <= 0 || channels < 1 || channels > 2) return false;
+
+        mpg123_frameinfo fi{};
+        mpg123_info(m_mh, &fi);
+        m_info.fileRate = int(fi.rate > 0 ? fi.rate : layout.firstHeader.sampleRate);
+        m_info.rate = int(rate);
+        m_info.channels = channels;
+        const off_t len = mpg123_length(m_mh);
+        m_info.totalFrames = len > 0 ? len : 0;
+        const off_t frames = mpg123_framelength(m_mh);
+        m_info.mpegFrames = frames > 0 ? frames : 0;
+        m_info.samplesPerFrame = layout.firstHeader.samplesPerFrame;
+        m_info.vbrKind = fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
+        m_lastBitrate = fi.bitrate;
+        if (fi.vbr == MPG123_CBR && fi.bitrate > 0) {
+            m_info.bitrateKbps = fi.bitrate;
+        } else {
+            const double sec = double(m_info.totalFrames) / rate;
+            const double bytes = double(layout.audioEnd - layout.audioStart);
+            m_info.bitrateKbps = sec > 0 ? int(bytes * 8 / sec / 1000 + 0.5) : fi.bitrate;
+        }
+        return true;
+    }
+
+    const StreamInfo& info() const override { return m_info; }
+
+    long read(void* out, std::size_t frames) override {
+        const size_t frameBytes =
+            size_t(m_info.channels) * (m_format == SampleFormat::Float ? sizeof(float) : 2);
+        size_t done = 0;
+        int errors = 0;
+        auto* dst = static_cast<unsigned char*>(out);
+        while (done < frames * frameBytes) {
+            size_t got = 0;
+            const int rc = mpg123_read(m_mh, dst + done, frames * frameBytes - done, &got);
+            done += got;
+            if (rc == MPG123_DONE) break;
+            if (rc == MPG123_NEW_FORMAT) {
+                // A stream that changes rate or channels midway: we keep the
+                // first format, which mpg123 converts to when it can.
+                continue;
+            }
+            if (rc != MPG123_OK && rc != MPG123_NEED_MORE) {
+                // Damaged data: mpg123 resyncs on the next call; give up
+                // only when it keeps failing without progress.
+                if (got == 0 && ++errors > 64) return done ? long(done / frameBytes) : -1;
+                continue;
+            }
+            if (got == 0 && rc == MPG123_NEED_MORE) break;
+        }
+        return long(done / frameBytes);
+    }
+
+    bool seek(std::int64_t frame) override {
+        return mpg123_seek(m_mh, off_t(frame), SEEK_SET) >= 0;
+    }
+
+    int currentBitrate() override {
+        mpg123_frameinfo fi{};
+        if (mpg123_info(m_mh, &fi) == MPG123_OK && fi.bitrate > 0) m_lastBitrate = fi.bitrate;
+        return m_lastBitrate;
+    }
+
+private:
+    mpg123_handle* m_mh = nullptr;
+    RangeReader m_reader;
+    SampleFormat m_format = SampleFormat::Float;
+    StreamInfo m_info;
+    int m_lastBitrate = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, const FileLayout& layout,
+                                         const DecoderParams& params) {
+    auto d = std::make_unique<MpegDecoder>();
+    if (!d->open(path, layout, params)) return nullptr;
+    return d;
+}
+
+}  // namespace kova::engine

@@ -1,0 +1,114 @@
+// PCM WAVE through libsndfile (8/16/24/32-bit integer, float, extensible).
+#include <sndfile.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/decoders/decoder.h"
+
+namespace kova::engine {
+namespace {
+
+class PcmDecoder final : public Decoder {
+public:
+    ~PcmDecoder() override {
+        if (m_sf) sf_close(m_sf);
+    }
+
+    bool open(const std::string& path, const FileLayout& layout, const DecoderParams& p) {
+        SF_INFO si{};
+        m_sf = sf_open(path.c_str(), SFM_READ, &si);
+        if (!m_sf) return false;
+        if ((si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV &&
+            (si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAVEX)
+            return false;
+        if (si.channels < 1 || si.samplerate < 1000) return false;
+        m_fileChannels = si.channels;
+        m_format = p.format;
+        // Decimation by a box average: cheap, and only used when the user
+        // asks for a lower output rate to lighten the load.
+        m_shift = std::clamp(p.downShift, 0, 2);
+        m_info.fileRate = si.samplerate;
+        m_info.rate = si.samplerate >> m_shift;
+        m_info.channels = std::min(si.channels, 2);
+        m_info.totalFrames = si.frames >> m_shift;
+        m_info.samplesPerFrame = 1152;
+        m_info.mpegFrames = (si.frames + 1151) / 1152;
+        const int bits = bitsOf(si.format);
+        m_info.bitrateKbps = int(std::int64_t(si.samplerate) * si.channels * bits / 1000);
+        m_info.vbrKind = 0;
+        (void)layout;
+        return true;
+    }
+
+    const StreamInfo& info() const override { return m_info; }
+
+    long read(void* out, std::size_t frames) override {
+        const std::size_t factor = std::size_t(1) << m_shift;
+        const std::size_t inFrames = frames * factor;
+        if (m_format == SampleFormat::S16 && m_shift == 0 && m_fileChannels <= 2)
+            return long(sf_readf_short(m_sf, static_cast<short*>(out), sf_count_t(frames)));
+        m_buf.resize(inFrames * std::size_t(m_fileChannels));
+        const sf_count_t got = sf_readf_float(m_sf, m_buf.data(), sf_count_t(inFrames));
+        if (got < 0) return -1;
+        const std::size_t outFrames = std::size_t(got) / factor;
+        const int ch = m_info.channels;
+        for (std::size_t i = 0; i < outFrames; ++i) {
+            for (int c = 0; c < ch; ++c) {
+                float acc = 0;
+                for (std::size_t k = 0; k < factor; ++k)
+                    acc += m_buf[(i * factor + k) * std::size_t(m_fileChannels) + std::size_t(c)];
+                acc /= float(factor);
+                if (m_format == SampleFormat::Float) {
+                    static_cast<float*>(out)[i * std::size_t(ch) + std::size_t(c)] = acc;
+                } else {
+                    const float s = std::clamp(acc * 32768.0f, -32768.0f, 32767.0f);
+                    static_cast<short*>(out)[i * std::size_t(ch) + std::size_t(c)] = short(s);
+                }
+            }
+        }
+        return long(outFrames);
+    }
+
+    bool seek(std::int64_t frame) override {
+        return sf_seek(m_sf, sf_count_t(frame) << m_shift, SEEK_SET) >= 0;
+    }
+
+    int currentBitrate() override { return m_info.bitrateKbps; }
+
+private:
+    static int bitsOf(int format) {
+        switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_PCM_S8: return 8;
+        case SF_FORMAT_PCM_24: return 24;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 32;
+        case SF_FORMAT_DOUBLE: return 64;
+        default: return 16;
+        }
+    }
+
+    SNDFILE* m_sf = nullptr;
+    int m_fileChannels = 0;
+    int m_shift = 0;
+    SampleFormat m_format = SampleFormat::Float;
+    StreamInfo m_info;
+    std::vector<float> m_buf;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, const FileLayout& layout,
+                                         const DecoderParams& params);
+
+std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout,
+                                     const DecoderParams& params) {
+    if (layout.kind == FileLayout::Kind::Mpeg) return openMpegDecoder(path, layout, params);
+    if (layout.kind != FileLayout::Kind::Pcm) return nullptr;
+    auto d = std::make_unique<PcmDecoder>();
+    if (!d->open(path, layout, params)) return nullptr;
+    return d;
+}
+
+}  // namespace kova::engine

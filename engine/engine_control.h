@@ -1,0 +1,29 @@
+// Controls of the engine that the player's own calls do not cover: which
+// output it uses, and (for tests and tools) what an untimed output received.
+#pragma once
+
+#include <vector>
+
+namespace kova::engine {
+
+enum class OutputMode {
+    Auto,         // the sound server when one answers, else NullTimed
+    Pulse,        // the sound server (falls back to NullTimed when it fails)
+    NullTimed,    // no sound, paced in real time
+    NullUntimed,  // no sound, as fast as the engine can go; keeps a capture
+};
+
+// Takes effect for the next play. The KOVA_AUDIO_OUTPUT environment variable
+// ("pulse", "null", "null-untimed") sets the mode at vbmp3_init.
+void setOutputMode(OutputMode mode);
+OutputMode outputMode();
+
+struct CapturedAudio {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved, after the stream volume
+};
+// What the NullUntimed output received since the last call (then cleared).
+CapturedAudio takeCapturedAudio();
+
+}  // namespace kova::engine

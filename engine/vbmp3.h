@@ -1,0 +1,195 @@
+// KOVA audio engine: the calls the player makes to open, play, shape, look at
+// and decode one audio file at a time.
+//
+// Conventions shared by every call:
+//  - Every call returns int32_t. Unless a call says otherwise, 0 means failure
+//    (callers often test only the low 16 bits) and non-zero means success.
+//  - Paths are UTF-8.
+//  - Records are plain little-endian structs whose layout is fixed (sizes are
+//    checked below); text fields are NUL-padded byte arrays.
+//  - Calls are made from one thread (the player's window thread). Decoding and
+//    output run on the engine's own thread; apart from vbmp3_open (which may
+//    scan the file) and vbmp3_free, no call waits for audio work.
+//  - Times are whole seconds of the file's own time, so positions stay true at
+//    any pitch or speed.
+#pragma once
+
+#include <cstdint>
+
+// Filled by vbmp3_open.
+struct OpenInfo {
+    char text1[128];       // engine's own text: the file name without folder
+    char text2[128];       // engine's own text: a short format description
+    int32_t channels;      // 2 = stereo, 1 = mono (as the file is)
+    int32_t bitRate;       // kbit/s; the average for VBR files
+    int32_t samplingRate;  // Hz, the file's own rate
+    int32_t totalSec;      // whole seconds
+};
+static_assert(sizeof(OpenInfo) == 272);
+
+// Filled by vbmp3_getMpegInfo: fourteen int32_t in this order.
+struct MpegInfo {
+    int32_t version;       // 1, 2, or 3 for MPEG 2.5
+    int32_t layer;         // 1, 2 or 3
+    int32_t crc;           // header protection bit: 0 means the frames carry a CRC
+    int32_t privateBit;    // 1 set
+    int32_t mode;          // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int32_t copyright;     // 1 set
+    int32_t original;      // 1 set
+    int32_t emphasis;      // 0 none, 1 50/15 ms, 2 reserved, 3 CCITT J.17
+    int32_t vbrKind;       // 0 constant, 1 variable, 2 average bit rate
+    int32_t bitRate;       // kbit/s; the average for VBR files
+    int32_t samplingRate;  // Hz
+    int32_t fileSize;      // bytes (the whole file, capped at INT32_MAX)
+    int32_t frames;        // number of frames
+    int32_t totalSec;      // whole seconds
+};
+static_assert(sizeof(MpegInfo) == 14 * 4);
+
+// Decode options (vbmp3_getDecodeOption / vbmp3_setDecodeOption).
+struct DecodeOption {
+    // Divides the output rate by 2^Sampling: 0 the file's rate (44.1 kHz for a
+    // 44.1 kHz file), 1 half (22.05 kHz), 2 a quarter (11.025 kHz). 0..2.
+    int32_t Sampling;
+    // 0 stereo or mono as the file is; 1 every file is mixed down to mono.
+    int32_t Channel;
+    // Size in bytes of one block handed to the sound output (how much audio
+    // the engine processes per step). Smaller blocks mean smaller, more
+    // frequent steps. 1024..1048576; default 24000.
+    int32_t OutRate;
+};
+static_assert(sizeof(DecodeOption) == 12);
+
+// Engine options (vbmp3_getVbmp3Option / vbmp3_setVbmp3Option).
+// One "frame" here is 1152 samples at the output rate (one MPEG-1 Layer 3 frame,
+// about 26 ms at 44.1 kHz).
+struct Vbmp3Option {
+    // Decode-ahead: how many frames of decoded audio the engine keeps ready
+    // before the output. 1..1000; default 30 (about 0.8 s at 44.1 kHz).
+    int32_t InFlame;
+    // Output buffer: how many frames the sound output holds (the latency of
+    // what you hear, and of the spectrum). 1..1000, at least 20 ms in effect;
+    // default 20 (about 0.5 s at 44.1 kHz).
+    int32_t OutFlame;
+    // Milliseconds the engine thread rests after each decode step while
+    // playing in real time (0 never rests). 0..100; default 5.
+    int32_t InSleep;
+    // Milliseconds the engine thread rests after each output step while
+    // playing in real time. 0..100; default 0.
+    int32_t OutSleep;
+};
+static_assert(sizeof(Vbmp3Option) == 16);
+
+// ---- Life cycle -----------------------------------------------------------
+// Starts the engine and connects to the sound server; with no server reachable
+// playback goes to a null output paced in real time (one line on stderr).
+// Returns 0 only when the engine cannot work at all.
+int32_t vbmp3_init();
+// Stops playback, releases the file and the output. Always 1.
+int32_t vbmp3_free();
+// Engine version times 100.
+int32_t vbmp3_getVersion();
+// 1 when the output has a stream volume (vbmp3_setVolume works), else 0.
+int32_t vbmp3_getWaveOutSupport();
+
+// ---- Options --------------------------------------------------------------
+// The setters return 0 (and change nothing) while playing or paused, or when
+// a value is out of its documented range.
+int32_t vbmp3_getDecodeOption(DecodeOption* option);
+int32_t vbmp3_setDecodeOption(const DecodeOption* option);
+int32_t vbmp3_getVbmp3Option(Vbmp3Option* option);
+int32_t vbmp3_setVbmp3Option(const Vbmp3Option* option);
+// 1: every later open scans all frames for the exact length and frame count
+// (slower to open); 0: length from the VBR header or estimated. Refused while
+// playing or paused.
+int32_t vbmp3_setFrameReadFlag(int32_t allFrames);
+// 1: seeks jump to a position estimated from the first frame (fast, may be off
+// by a little in VBR files without a seek table); 0: seeks are sample exact.
+int32_t vbmp3_quickSeek(int32_t on);
+// Window of the spectrum FFT: 0 rectangle, 1 Hann (default), 2 Hamming,
+// 3 Blackman. Other values are refused.
+int32_t vbmp3_setFftWindow(int32_t window);
+
+// ---- Open -----------------------------------------------------------------
+// Opens a file for playback, releasing the previous one. The low 16 bits of
+// the result are 0 on failure; on success the record is filled.
+int32_t vbmp3_open(const char* path, OpenInfo* info);
+// Stops and releases the open file. 1 when a file was open, else 0.
+int32_t vbmp3_close();
+// File kind as bit values: -1 unreadable or not audio; 0 plain MPEG; 1 RIFF
+// "RMP3" form; 2 RIFF WAVE carrying MPEG; 4 an ID3v2 tag in front of a plain
+// MPEG stream; 8 a MacBinary header; 64 PCM WAVE. Bits combine.
+int32_t vbmp3_getFileType(const char* path);
+// Fills the MPEG information of the open file. 0 when no MPEG file is open
+// (a PCM WAVE file gives 0 with the record's rate, size, frames and time set).
+int32_t vbmp3_getMpegInfo(MpegInfo* info);
+// Total samples (per channel, at the file's own rate) of the open file.
+int32_t vbmp3_getTotalSamples();
+
+// ---- Transport ------------------------------------------------------------
+// Starts playback from the beginning (also after a natural end). 0 when no
+// file is open.
+int32_t vbmp3_play();
+int32_t vbmp3_stop();
+// Pause and resume. 0 when not playing (pause) or not paused (restart).
+int32_t vbmp3_pause();
+int32_t vbmp3_restart();
+// Moves to a whole second of the file's time while playing or paused.
+int32_t vbmp3_seek(int32_t sec);
+// 0 stopped (also after the file ended by itself), 1 playing, 2 paused.
+// *sec receives the audible position in whole seconds (may be null).
+int32_t vbmp3_getState(int32_t* sec);
+// Bit rate (kbit/s) of the frame playing now; for PCM the stream's rate.
+int32_t vbmp3_getPlayBitRate();
+// Frames played (MPEG frames; blocks of 1152 samples for PCM).
+int32_t vbmp3_getPlayFlames();
+// Samples played, per channel, at the file's own rate.
+int32_t vbmp3_getPlaySamples();
+
+// ---- Sound ----------------------------------------------------------------
+// Output stream volume, 0..100 per channel (what the desktop mixer shows).
+int32_t vbmp3_setVolume(int32_t left, int32_t right);
+// The engine's own attenuation, 0..100 per channel.
+int32_t vbmp3_setSoftVolume(int32_t left, int32_t right);
+// Turntable pitch in per cent (rate, pitch and tempo together). Values are
+// limited to 50..300; vbmp3_getPitch tells the pitch in force.
+int32_t vbmp3_setPitch(int32_t percent);
+int32_t vbmp3_getPitch();
+// Speed step: plays at `step` (1..3) times the tempo with the pitch kept.
+// `mode` must be 5 (time-stretch); other modes are refused.
+int32_t vbmp3_setStepPitch(int32_t step, int32_t mode);
+// Ten gains for the bands 60, 170, 310, 600, 1k, 3k, 6k, 12k, 14k, 16k Hz,
+// each -128..128 meaning -12..+12 dB (values beyond are limited). A null
+// pointer switches the equalizer off. Applied to what plays within the output
+// buffer's latency; a limiter keeps boosted audio from clipping.
+int32_t vbmp3_setEqualizer(const int32_t* gains10);
+// Applies every sound setting to the playing audio at once (drops the audio
+// already buffered with the old settings and refills from the position heard).
+int32_t vbmp3_reload();
+// Fade-in: each start of play (play, resume) ramps up over 2 s. 1 on, 0 off.
+int32_t vbmp3_setFadeIn(int32_t on);
+// Fade-out: the last 5 s of the file's time ramp down to silence. 1 on, 0 off.
+int32_t vbmp3_setFadeOut(int32_t on);
+// Ramps down now over 3 s of output time, then stops (state 0).
+int32_t vbmp3_fadeOut();
+
+// ---- View data ------------------------------------------------------------
+// Each fills 256 values per channel (left into a, right into b) from the audio
+// that is audible now; all zero when stopped.
+// Spectrum: 256 bins of a 512-point windowed FFT, 0 Hz up to half the output
+// rate, as levels where 110 is a full-scale sine and each step is 1 dB
+// (so 40 is 70 dB below full scale); never below 0.
+int32_t vbmp3_getSpectrum(int32_t* a, int32_t* b);
+// Wave: the 256 latest audible samples, -100..100 (full scale = 100).
+int32_t vbmp3_getWave(int32_t* a, int32_t* b);
+
+// ---- Decode ---------------------------------------------------------------
+// Writes the open file to a 16-bit PCM WAVE file at its own rate and channels
+// exactly as decoded (no equalizer, volume, pitch or speed), in the
+// background and without sound. While it works the state is 1 and the
+// position advances; at the end the state is 0. The file is written under a
+// temporary name in the same folder and renamed when done; vbmp3_stop ends it
+// early and leaves a valid, shorter WAVE file.
+int32_t vbmp3_decodeWave(const char* outPath);
+// The same while the music plays (through the sound settings in force).
+int32_t vbmp3_playDecodeWave(const char* outPath);
