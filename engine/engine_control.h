@@ -10,7 +10,7 @@ enum class OutputMode {
     Auto,         // the sound server when one answers, else NullTimed
     Pulse,        // the sound server (falls back to NullTimed when it fails)
     NullTimed,    // no sound, paced in real time
-    NullUntimed,  // no sound, as fast as the engine can go; keeps a capture
+    NullUntimed,  // no sound, as fast as the engine can go
 };
 
 // Takes effect for the next play. The KOVA_AUDIO_OUTPUT environment variable
@@ -23,7 +23,9 @@ struct CapturedAudio {
     int channels = 0;
     std::vector<float> samples;  // interleaved, after the stream volume
 };
-// What the NullUntimed output received since the last call (then cleared).
+// When on, the null outputs keep a copy of everything they receive.
+void setCaptureEnabled(bool on);
+// What the null outputs received since the last call (then cleared).
 CapturedAudio takeCapturedAudio();
 
 }  // namespace kova::engine

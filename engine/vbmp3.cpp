@@ -13,6 +13,7 @@ namespace {
 std::unique_ptr<Engine> g_engine;
 OutputMode g_requestedMode = OutputMode::Auto;
 bool g_modeForced = false;
+bool g_captureOn = false;
 
 }  // namespace
 
@@ -25,6 +26,11 @@ void setOutputMode(OutputMode mode) {
 }
 
 OutputMode outputMode() { return g_engine ? g_engine->outputMode() : g_requestedMode; }
+
+void setCaptureEnabled(bool on) {
+    g_captureOn = on;
+    if (g_engine) g_engine->setCaptureEnabled(on);
+}
 
 CapturedAudio takeCapturedAudio() { return g_engine ? g_engine->takeCapture() : CapturedAudio{}; }
 
@@ -45,6 +51,7 @@ int32_t vbmp3_init() {
     if (g_engine) return 1;
     g_engine = std::make_unique<kova::engine::Engine>();
     if (kova::engine::g_modeForced) g_engine->setOutputMode(kova::engine::g_requestedMode);
+    g_engine->setCaptureEnabled(kova::engine::g_captureOn);
     if (!g_engine->init()) {
         g_engine.reset();
         return 0;

@@ -182,16 +182,16 @@ SessionConfig Engine::baseConfig() {
     SessionConfig c;
     const OutputMode mode = m_outputMode;
     const bool pulse = m_pulseUsable && (mode == OutputMode::Auto || mode == OutputMode::Pulse);
-    auto capture = m_capture;
+    auto capture = m_captureOn ? m_capture : nullptr;
     if (mode == OutputMode::NullUntimed) {
         c.makeSink = [capture] { return std::make_unique<NullSink>(false, capture); };
         c.makeFallbackSink = c.makeSink;
     } else {
-        c.makeSink = [pulse]() -> std::unique_ptr<AudioSink> {
+        c.makeSink = [pulse, capture]() -> std::unique_ptr<AudioSink> {
             if (pulse) return std::make_unique<PulseSink>();
-            return std::make_unique<NullSink>(true);
+            return std::make_unique<NullSink>(true, capture);
         };
-        c.makeFallbackSink = [] { return std::make_unique<NullSink>(true); };
+        c.makeFallbackSink = [capture] { return std::make_unique<NullSink>(true, capture); };
     }
     c.sinkBufferFrames = std::size_t(m_options.OutFlame) * kOptionFrame;
     c.decodeAheadFrames = std::size_t(m_options.InFlame) * kOptionFrame;

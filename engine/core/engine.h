@@ -62,6 +62,7 @@ public:
     bool decodeWave(const std::string& out, bool withSound);
 
     void setOutputMode(OutputMode mode) { m_outputMode = mode; }
+    void setCaptureEnabled(bool on) { m_captureOn = on; }
     OutputMode outputMode() const { return m_outputMode; }
     CapturedAudio takeCapture();
 
@@ -80,6 +81,7 @@ private:
     bool m_quickSeek = true;
     OutputMode m_outputMode = OutputMode::Auto;
     bool m_pulseUsable = false;
+    bool m_captureOn = false;
 
     std::string m_path;
     FileLayout m_layout;

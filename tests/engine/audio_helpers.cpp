@@ -1,0 +1,128 @@
+#include "audio_helpers.h"
+
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <thread>
+
+namespace kova::test {
+
+std::string fixture(const std::string& name) { return std::string(KOVA_FIXTURE_DIR) + "/" + name; }
+
+std::string tempDir() {
+    static std::string dir = [] {
+        std::string t = (std::filesystem::temp_directory_path() / "kova-engine-test-XXXXXX").string();
+        return std::string(::mkdtemp(t.data()));
+    }();
+    return dir;
+}
+
+bool waitForState(int state, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (vbmp3_getState(nullptr) == state) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return vbmp3_getState(nullptr) == state;
+}
+
+engine::CapturedAudio playToEnd(const std::string& path) {
+    OpenInfo info{};
+    engine::takeCapturedAudio();
+    if ((vbmp3_open(path.c_str(), &info) & 0xFFFF) == 0) return {};
+    vbmp3_play();
+    waitForState(0);
+    return engine::takeCapturedAudio();
+}
+
+std::vector<float> channel(const std::vector<float>& x, int channels, int ch) {
+    std::vector<float> out;
+    out.reserve(x.size() / std::size_t(channels));
+    for (std::size_t i = std::size_t(ch); i < x.size(); i += std::size_t(channels)) out.push_back(x[i]);
+    return out;
+}
+
+std::vector<float> channel(const engine::CapturedAudio& a, int ch) { return channel(a.samples, a.channels, ch); }
+
+double rmsDb(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    to = std::min(to, x.size());
+    if (from >= to) return -200;
+    double acc = 0;
+    for (std::size_t i = from; i < to; ++i) acc += double(x[i]) * x[i];
+    return 10 * std::log10(acc / double(to - from) + 1e-20);
+}
+
+double toneDb(const std::vector<float>& x, int rate, double hz) {
+    const std::size_t n = std::min<std::size_t>(x.size(), 16384);
+    const std::size_t start = (x.size() - n) / 2;
+    const double w = 2 * std::numbers::pi * hz / rate;
+    double re = 0, im = 0, wsum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double win = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
+        re += x[start + i] * win * std::cos(w * double(i));
+        im -= x[start + i] * win * std::sin(w * double(i));
+        wsum += win;
+    }
+    const double amp = 2 * std::sqrt(re * re + im * im) / wsum;  // peak amplitude
+    return 20 * std::log10(amp / std::sqrt(2.0) + 1e-20);         // as RMS dBFS
+}
+
+double dominantHz(const std::vector<float>& x, int rate, double lo, double hi) {
+    double best = lo, bestDb = -1e9;
+    for (double step = (hi - lo) / 200; step > 0.05; step /= 10) {
+        for (double f = lo; f <= hi; f += step) {
+            const double db = toneDb(x, rate, f);
+            if (db > bestDb) {
+                bestDb = db;
+                best = f;
+            }
+        }
+        lo = std::max(1.0, best - step);
+        hi = best + step;
+    }
+    return best;
+}
+
+std::vector<float> mpg123Decode(const std::string& path, int* rate, int* channels, bool s16) {
+    mpg123_init();
+    int err = 0;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t n = 0;
+    mpg123_rates(&rates, &n);
+    for (size_t i = 0; i < n; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, s16 ? MPG123_ENC_SIGNED_16 : MPG123_ENC_FLOAT_32);
+    std::vector<float> out;
+    if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
+        long r = 0;
+        int c = 0, e = 0;
+        mpg123_getformat(mh, &r, &c, &e);
+        *rate = int(r);
+        *channels = c;
+        unsigned char buf[65536];
+        size_t got = 0;
+        int rc;
+        do {
+            rc = mpg123_read(mh, buf, sizeof buf, &got);
+            if (s16) {
+                const auto* p = reinterpret_cast<const int16_t*>(buf);
+                for (size_t i = 0; i < got / 2; ++i) out.push_back(p[i] / 32768.0f);
+            } else {
+                const auto* p = reinterpret_cast<const float*>(buf);
+                out.insert(out.end(), p, p + got / 4);
+            }
+        } while (rc == MPG123_OK || rc == MPG123_NEW_FORMAT);
+        mpg123_close(mh);
+    }
+    mpg123_delete(mh);
+    return out;
+}
+
+}  // namespace kova::test

@@ -1,0 +1,36 @@
+// Shared helpers of the engine tests: fixture paths, bounded waits, and
+// measurements on captured audio.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine_control.h"
+#include "engine/vbmp3.h"
+
+namespace kova::test {
+
+std::string fixture(const std::string& name);
+std::string tempDir();  // a fresh folder for this test process
+
+// Polls vbmp3_getState until it equals `state` or timeoutMs passes.
+bool waitForState(int state, int timeoutMs = 20000);
+// Opens, plays to the end on the untimed output and returns what was heard.
+engine::CapturedAudio playToEnd(const std::string& path);
+
+// One channel of interleaved samples.
+std::vector<float> channel(const engine::CapturedAudio& a, int ch);
+std::vector<float> channel(const std::vector<float>& interleaved, int channels, int ch);
+// Root mean square level in dBFS of a range of samples.
+double rmsDb(const std::vector<float>& x, std::size_t from = 0, std::size_t to = SIZE_MAX);
+// Frequency of the strongest tone (Hz), found by a fine Goertzel scan.
+double dominantHz(const std::vector<float>& x, int rate, double lo, double hi);
+// Level of one frequency in dBFS (Goertzel with a Hann window).
+double toneDb(const std::vector<float>& x, int rate, double hz);
+
+// A straight decode of a file with libmpg123 (float or 16-bit as float), for
+// comparing with what the engine produced.
+std::vector<float> mpg123Decode(const std::string& path, int* rate, int* channels, bool s16 = false);
+
+}  // namespace kova::test

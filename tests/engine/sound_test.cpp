@@ -1,0 +1,164 @@
+// Sound settings measured on what the engine renders: equalizer, pitch,
+// speed, volumes, fades.
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine_env.h"
+
+namespace kova::test {
+namespace {
+
+// pcm16_44k_stereo.wav: 5 s of 1000 Hz at -20 dBFS (RMS about -23 dB).
+const char* kTone = "pcm16_44k_stereo.wav";
+
+double seconds(const engine::CapturedAudio& a) {
+    return a.channels ? double(a.samples.size()) / a.channels / a.rate : 0;
+}
+
+TEST_F(EngineTest, EqualizerBoostsAndCutsTheBandOfTheTone) {
+    const auto flat = playToEnd(fixture(kTone));
+    const double base = toneDb(channel(flat, 0), 44100, 1000);
+
+    struct Case {
+        int band, gain;
+        double expectDb, tolerance;
+    };
+    const Case cases[] = {{4, 128, 12.0, 0.6}, {4, -128, -12.0, 0.8}, {4, 64, 6.0, 0.4}, {0, 128, 0.0, 0.3},
+                          {9, -128, 0.0, 0.3}};
+    for (const Case& c : cases) {
+        std::int32_t gains[10] = {};
+        gains[c.band] = c.gain;
+        ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+        const auto heard = playToEnd(fixture(kTone));
+        EXPECT_NEAR(toneDb(channel(heard, 0), 44100, 1000) - base, c.expectDb, c.tolerance)
+            << "band " << c.band << " gain " << c.gain;
+    }
+    ASSERT_EQ(vbmp3_setEqualizer(nullptr), 1);
+    EXPECT_TRUE(playToEnd(fixture(kTone)).samples == flat.samples);
+}
+
+TEST_F(EngineTest, BoostedLoudAudioDoesNotClip) {
+    std::int32_t gains[10];
+    std::fill(gains, gains + 10, 128);
+    ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+    // float32_44k_stereo.wav peaks at half scale: +12 dB would reach 2.0.
+    const auto heard = playToEnd(fixture("float32_44k_stereo.wav"));
+    ASSERT_FALSE(heard.samples.empty());
+    float peak = 0;
+    for (float s : heard.samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, 0.99f);
+    EXPECT_GT(peak, 0.9f);
+}
+
+struct SpeedCase {
+    int pitch, step;
+    double hz, sec;
+};
+
+class SpeedTest : public EngineTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+// Pitch changes rate, pitch and tempo together; the speed step changes only
+// the tempo. Both combine.
+TEST_P(SpeedTest, FrequencyAndDuration) {
+    const SpeedCase& c = GetParam();
+    vbmp3_setPitch(c.pitch);
+    EXPECT_EQ(vbmp3_getPitch(), c.pitch);
+    ASSERT_EQ(vbmp3_setStepPitch(c.step, 5), 1);
+    const auto heard = playToEnd(fixture(kTone));
+    EXPECT_NEAR(seconds(heard), c.sec, c.sec * 0.03);
+    EXPECT_NEAR(dominantHz(channel(heard, 0), 44100, 200, 4000), c.hz, c.hz * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SpeedTest,
+                         ::testing::Values(SpeedCase{200, 1, 2000, 2.5}, SpeedCase{50, 1, 500, 10},
+                                           SpeedCase{100, 2, 1000, 2.5}, SpeedCase{100, 3, 1000, 5.0 / 3},
+                                           SpeedCase{150, 2, 1500, 5.0 / 3}));
+
+TEST_F(EngineTest, PitchIsLimitedToItsRange) {
+    EXPECT_EQ(vbmp3_setPitch(400), 300);
+    EXPECT_EQ(vbmp3_getPitch(), 300);
+    vbmp3_setPitch(10);
+    EXPECT_EQ(vbmp3_getPitch(), 50);
+}
+
+// Position stays in the file's own seconds at any speed.
+TEST_F(EngineTest, PositionIsFileTimeAtDoubleSpeed) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    vbmp3_setStepPitch(2, 5);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_play(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double pos = vbmp3_getPlaySamples() / 44100.0;
+    // Twice the wall time, less what is still queued in the output.
+    EXPECT_GT(pos, 2 * wall - 1.4);
+    EXPECT_LT(pos, 2 * wall + 0.2);
+}
+
+TEST_F(EngineTest, VolumesScaleEachChannel) {
+    const auto full = playToEnd(fixture(kTone));
+    const double base = rmsDb(channel(full, 0));
+    vbmp3_setSoftVolume(50, 100);
+    auto heard = playToEnd(fixture(kTone));
+    EXPECT_NEAR(rmsDb(channel(heard, 0)) - base, -6.02, 0.05);
+    EXPECT_NEAR(rmsDb(channel(heard, 1)) - base, 0.0, 0.01);
+    vbmp3_setSoftVolume(100, 100);
+    vbmp3_setVolume(100, 25);  // the output stream's own volume
+    heard = playToEnd(fixture(kTone));
+    EXPECT_NEAR(rmsDb(channel(heard, 0)) - base, 0.0, 0.01);
+    EXPECT_NEAR(rmsDb(channel(heard, 1)) - base, -12.04, 0.05);
+    vbmp3_setVolume(0, 0);
+    heard = playToEnd(fixture(kTone));
+    EXPECT_LT(rmsDb(heard.samples), -150);
+    EXPECT_EQ(vbmp3_getWaveOutSupport(), 1);
+}
+
+TEST_F(EngineTest, MonoMixHoldsBothChannels) {
+    DecodeOption d{0, 1, 24000};
+    ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+    // Left 200 Hz, right 3000 Hz, both at -12 dBFS.
+    const auto heard = playToEnd(fixture("sweep_44k_stereo.wav"));
+    ASSERT_EQ(heard.channels, 1);
+    const auto mono = channel(heard, 0);
+    EXPECT_NEAR(toneDb(mono, 44100, 200), toneDb(mono, 44100, 3000), 0.5);
+    EXPECT_GT(toneDb(mono, 44100, 200), -25);
+}
+
+TEST_F(EngineTest, FadeInAndTrackFadeOut) {
+    vbmp3_setFadeIn(1);
+    vbmp3_setFadeOut(1);
+    const auto heard = playToEnd(fixture(kTone));  // 5 s
+    const auto left = channel(heard, 0);
+    const std::size_t r = 44100;
+    const double steady = rmsDb(left, 2 * r, 2 * r + r / 10);  // between the ramps
+    EXPECT_LT(rmsDb(left, 0, r / 20), steady - 20);             // the first 50 ms
+    EXPECT_NEAR(rmsDb(left, r - r / 40, r + r / 40), steady - 6.02, 0.5);  // half way up at 1 s
+    // The fade-out spans the last 5 s: at 2.5 s before the end the gain is 0.5.
+    EXPECT_NEAR(rmsDb(left, left.size() - r * 5 / 2 - r / 40, left.size() - r * 5 / 2 + r / 40),
+                rmsDb(channel(playToEnd(fixture(kTone)), 0), 2 * r, 3 * r) - 6.02 - 0.0, 1.0);
+    EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 20);
+}
+
+TEST_F(EngineTest, FadeOutNowRampsDownThenStops) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    EXPECT_EQ(vbmp3_fadeOut(), 0);  // nothing plays
+    ASSERT_EQ(vbmp3_play(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(vbmp3_fadeOut(), 1);
+    EXPECT_EQ(vbmp3_getState(nullptr), 1);
+    ASSERT_TRUE(waitForState(0, 8000));
+    const auto heard = engine::takeCapturedAudio();
+    const auto left = channel(heard, 0);
+    ASSERT_GT(left.size(), 44100u * 3);
+    EXPECT_LT(rmsDb(left, left.size() - 2205), rmsDb(left, 4410, 8820) - 25);
+    // It stopped early: well before the file's 10 s.
+    EXPECT_LT(left.size(), 44100u * 8);
+}
+
+}  // namespace
+}  // namespace kova::test

@@ -1,0 +1,239 @@
+// Playing, pausing, seeking, options while playing, and decoding to WAVE.
+#include <sndfile.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine_env.h"
+
+namespace kova::test {
+namespace {
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::vector<float> readWave(const std::string& path, SF_INFO* si) {
+    *si = {};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, si);
+    if (!f) return {};
+    std::vector<float> x(std::size_t(si->frames * si->channels));
+    sf_readf_float(f, x.data(), si->frames);
+    sf_close(f);
+    return x;
+}
+
+// Without any sound setting the engine hands the decoder's samples through
+// untouched, across every wrapper and tag.
+TEST_F(EngineTest, PlaysEveryWrapperBitExactToTheEnd) {
+    int rate = 0, ch = 0;
+    const auto ref = mpg123Decode(fixture("l3_44k_joint_cbr128.mp3"), &rate, &ch);
+    ASSERT_FALSE(ref.empty());
+    for (const char* f : {"l3_44k_joint_cbr128.mp3", "l3_44k_id3.mp3", "tails.mp3", "riff_rmp3.rmp",
+                          "riff_wave_mp3.wav", "macbinary.mp3"}) {
+        const auto heard = playToEnd(fixture(f));
+        EXPECT_EQ(heard.rate, rate) << f;
+        EXPECT_EQ(heard.channels, ch) << f;
+        EXPECT_TRUE(heard.samples == ref) << f << ": " << heard.samples.size() << " vs " << ref.size();
+        int sec = -1;
+        EXPECT_EQ(vbmp3_getState(&sec), 0) << f;
+    }
+}
+
+TEST_F(EngineTest, PlaysPcmWaveOfEveryWidth) {
+    for (const char* f : {"pcm16_44k_stereo.wav", "pcm8_22k_mono.wav", "pcm24_48k_stereo.wav", "pcm32_44k_stereo.wav",
+                          "float32_44k_stereo.wav", "ext24_44k_stereo.wav"}) {
+        SF_INFO si;
+        const auto ref = readWave(fixture(f), &si);
+        const auto heard = playToEnd(fixture(f));
+        ASSERT_EQ(heard.rate, si.samplerate) << f;
+        ASSERT_EQ(heard.channels, si.channels) << f;
+        EXPECT_TRUE(heard.samples == ref) << f;
+    }
+}
+
+TEST_F(EngineTest, PlayAgainAfterTheEndStartsFromTheTop) {
+    const auto first = playToEnd(fixture("l2_44k_stereo.mp2"));
+    ASSERT_EQ(vbmp3_play(), 1);
+    ASSERT_TRUE(waitForState(0));
+    const auto second = engine::takeCapturedAudio();
+    EXPECT_TRUE(first.samples == second.samples);
+}
+
+TEST_F(EngineTest, PauseHoldsThePositionAndRestartGoesOn) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    EXPECT_EQ(vbmp3_pause(), 0);  // nothing plays yet
+    ASSERT_EQ(vbmp3_play(), 1);
+    EXPECT_EQ(vbmp3_getState(nullptr), 1);
+    sleepMs(300);
+    ASSERT_EQ(vbmp3_pause(), 1);
+    EXPECT_EQ(vbmp3_getState(nullptr), 2);
+    sleepMs(100);
+    const int held = vbmp3_getPlaySamples();
+    EXPECT_GT(held, 0);
+    sleepMs(300);
+    EXPECT_EQ(vbmp3_getPlaySamples(), held);
+    EXPECT_EQ(vbmp3_getState(nullptr), 2);
+    EXPECT_EQ(vbmp3_pause(), 0);
+    ASSERT_EQ(vbmp3_restart(), 1);
+    EXPECT_EQ(vbmp3_getState(nullptr), 1);
+    EXPECT_EQ(vbmp3_restart(), 0);
+    sleepMs(300);
+    EXPECT_GT(vbmp3_getPlaySamples(), held);
+    EXPECT_EQ(vbmp3_getPlayFlames(), vbmp3_getPlaySamples() / 1152);
+    EXPECT_EQ(vbmp3_getPlayBitRate(), 128);
+    ASSERT_EQ(vbmp3_stop(), 1);
+    int sec = -1;
+    EXPECT_EQ(vbmp3_getState(&sec), 0);
+    EXPECT_EQ(sec, 0);
+}
+
+// After a seek the audio is exactly the straight decode from that second.
+TEST_F(EngineTest, SeekLandsOnTheExactSample) {
+    for (const char* f : {"l3_44k_joint_cbr128.mp3", "l3_44k_vbr.mp3", "pcm16_44k_stereo.wav"}) {
+        SCOPED_TRACE(f);
+        std::vector<float> ref;
+        int rate = 0, ch = 0;
+        if (std::string(f).ends_with(".wav")) {
+            SF_INFO si;
+            ref = readWave(fixture(f), &si);
+            rate = si.samplerate;
+            ch = si.channels;
+        } else {
+            ref = mpg123Decode(fixture(f), &rate, &ch);
+        }
+        engine::setOutputMode(engine::OutputMode::NullTimed);
+        OpenInfo info{};
+        ASSERT_NE(vbmp3_open(fixture(f).c_str(), &info) & 0xFFFF, 0);
+        ASSERT_EQ(vbmp3_play(), 1);
+        sleepMs(200);
+        ASSERT_EQ(vbmp3_seek(3), 1);
+        int sec = -1;
+        EXPECT_EQ(vbmp3_getState(&sec), 1);
+        EXPECT_EQ(sec, 3);
+        sleepMs(700);
+        vbmp3_stop();
+        const auto heard = engine::takeCapturedAudio();
+        // Find where the audio from second 3 begins in what was written.
+        const std::size_t at = std::size_t(3 * rate * ch);
+        const std::size_t len = std::size_t(rate / 10 * ch);
+        ASSERT_GT(ref.size(), at + len);
+        auto it = std::search(heard.samples.begin(), heard.samples.end(), ref.begin() + std::ptrdiff_t(at),
+                              ref.begin() + std::ptrdiff_t(at + len));
+        EXPECT_TRUE(it != heard.samples.end()) << "the samples after the seek are not the straight decode";
+    }
+}
+
+TEST_F(EngineTest, OptionsAreRefusedWhilePlayingOrPaused) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_play(), 1);
+    DecodeOption d{1, 1, 24000};
+    Vbmp3Option o{10, 5, 0, 0};
+    EXPECT_EQ(vbmp3_setDecodeOption(&d), 0);
+    EXPECT_EQ(vbmp3_setVbmp3Option(&o), 0);
+    EXPECT_EQ(vbmp3_setFrameReadFlag(1), 0);
+    ASSERT_EQ(vbmp3_pause(), 1);
+    EXPECT_EQ(vbmp3_setDecodeOption(&d), 0);
+    vbmp3_stop();
+    EXPECT_EQ(vbmp3_setDecodeOption(&d), 1);
+    EXPECT_EQ(vbmp3_setVbmp3Option(&o), 1);
+    DecodeOption back{};
+    Vbmp3Option backO{};
+    vbmp3_getDecodeOption(&back);
+    vbmp3_getVbmp3Option(&backO);
+    EXPECT_EQ(back.Sampling, 1);
+    EXPECT_EQ(back.Channel, 1);
+    EXPECT_EQ(backO.InFlame, 10);
+    EXPECT_EQ(backO.OutFlame, 5);
+
+    // Values the engine cannot honour are refused whatever the state.
+    const DecodeOption badD[] = {{3, 0, 24000}, {-1, 0, 24000}, {0, 2, 24000}, {0, 0, 0}};
+    for (const auto& b : badD) EXPECT_EQ(vbmp3_setDecodeOption(&b), 0);
+    const Vbmp3Option badO[] = {{0, 20, 5, 0}, {30, 0, 5, 0}, {30, 20, -1, 0}, {30, 20, 5, 1000}};
+    for (const auto& b : badO) EXPECT_EQ(vbmp3_setVbmp3Option(&b), 0);
+    EXPECT_EQ(vbmp3_setFftWindow(4), 0);
+    EXPECT_EQ(vbmp3_setStepPitch(2, 4), 0);
+    EXPECT_EQ(vbmp3_setStepPitch(4, 5), 0);
+}
+
+// Sampling halves the output rate; Channel 1 mixes to mono.
+TEST_F(EngineTest, DecodeOptionsShapeTheOutput) {
+    DecodeOption d{1, 1, 24000};
+    ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+    for (const char* f : {"sweep_44k_stereo.wav", "l3_44k_joint_cbr128.mp3"}) {
+        const auto heard = playToEnd(fixture(f));
+        EXPECT_EQ(heard.rate, 22050) << f;
+        EXPECT_EQ(heard.channels, 1) << f;
+    }
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    EXPECT_EQ(info.samplingRate, 44100);  // the file's own rate
+    EXPECT_EQ(info.totalSec, 10);
+    EXPECT_NEAR(vbmp3_getTotalSamples(), 441000, 2000);
+}
+
+TEST_F(EngineTest, DecodeWaveEqualsLibmpg123) {
+    const std::string out = tempDir() + "/decoded.wav";
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_decodeWave(out.c_str()), 1);
+    ASSERT_TRUE(waitForState(0));
+    // The finished file appears once the worker has renamed it into place.
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) sleepMs(10);
+    SF_INFO si, ri;
+    const auto got = readWave(out, &si);
+    const auto ref = readWave(fixture("l3_44k_joint_cbr128.ref.wav"), &ri);
+    EXPECT_EQ(si.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(si.samplerate, 44100);
+    EXPECT_EQ(si.channels, 2);
+    EXPECT_TRUE(got == ref) << got.size() << " vs " << ref.size();
+    EXPECT_TRUE(engine::takeCapturedAudio().samples.empty());  // no sound
+}
+
+TEST_F(EngineTest, PlayDecodeWaveWritesWhilePlaying) {
+    const std::string out = tempDir() + "/played.wav";
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l2_44k_stereo.mp2").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_playDecodeWave(out.c_str()), 1);
+    ASSERT_TRUE(waitForState(0));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) sleepMs(10);
+    int rate = 0, ch = 0;
+    const auto ref = mpg123Decode(fixture("l2_44k_stereo.mp2"), &rate, &ch, true);
+    SF_INFO si;
+    EXPECT_TRUE(readWave(out, &si) == ref);
+    EXPECT_EQ(engine::takeCapturedAudio().samples.size(), ref.size());
+}
+
+TEST_F(EngineTest, StoppedDecodeLeavesAValidShorterFile) {
+    const std::string out = tempDir() + "/stopped.wav";
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    // Decoding while playing runs in real time, so it can be caught midway.
+    ASSERT_EQ(vbmp3_playDecodeWave(out.c_str()), 1);
+    sleepMs(300);
+    int sec = -1;
+    EXPECT_EQ(vbmp3_getState(&sec), 1);
+    vbmp3_stop();
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) sleepMs(10);
+    SF_INFO si;
+    const auto got = readWave(out, &si);
+    EXPECT_GT(si.frames, 0);
+    EXPECT_LT(si.frames, 441000);
+    for (const auto& e : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_EQ(e.path().string().find("kova-tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(EngineTest, DecodeWaveIntoAMissingFolderFailsWithoutHarm) {
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    vbmp3_decodeWave((tempDir() + "/no/such/folder/x.wav").c_str());
+    EXPECT_TRUE(waitForState(0));
+    EXPECT_FALSE(std::filesystem::exists(tempDir() + "/no"));
+}
+
+}  // namespace
+}  // namespace kova::test
