@@ -127,18 +127,23 @@ TEST_F(EngineTest, MonoMixHoldsBothChannels) {
     EXPECT_GT(toneDb(mono, 44100, 200), -25);
 }
 
-TEST_F(EngineTest, FadeInAndTrackFadeOut) {
+TEST_F(EngineTest, FadeInRampsUpOverTwoSeconds) {
     vbmp3_setFadeIn(1);
-    vbmp3_setFadeOut(1);
-    const auto heard = playToEnd(fixture(kTone));  // 5 s
-    const auto left = channel(heard, 0);
+    const auto left = channel(playToEnd(fixture(kTone)), 0);  // 5 s
     const std::size_t r = 44100;
-    const double steady = rmsDb(left, 2 * r, 2 * r + r / 10);  // between the ramps
-    EXPECT_LT(rmsDb(left, 0, r / 20), steady - 20);             // the first 50 ms
-    EXPECT_NEAR(rmsDb(left, r - r / 40, r + r / 40), steady - 6.02, 0.5);  // half way up at 1 s
-    // The fade-out spans the last 5 s: at 2.5 s before the end the gain is 0.5.
-    EXPECT_NEAR(rmsDb(left, left.size() - r * 5 / 2 - r / 40, left.size() - r * 5 / 2 + r / 40),
-                rmsDb(channel(playToEnd(fixture(kTone)), 0), 2 * r, 3 * r) - 6.02 - 0.0, 1.0);
+    const double steady = rmsDb(left, 3 * r, 4 * r);
+    EXPECT_LT(rmsDb(left, 0, r / 20), steady - 20);                        // the first 50 ms
+    EXPECT_NEAR(rmsDb(left, r - r / 40, r + r / 40), steady - 6.02, 0.3);  // half way up at 1 s
+    EXPECT_NEAR(rmsDb(left, 2 * r + r / 10, 2 * r + r / 5), steady, 0.05);  // done after 2 s
+}
+
+TEST_F(EngineTest, TrackFadeOutRampsTheLastFiveSeconds) {
+    vbmp3_setFadeOut(1);
+    const auto left = channel(playToEnd(fixture("sweep_44k_stereo.wav")), 0);  // 8 s
+    const std::size_t r = 44100;
+    ASSERT_EQ(left.size(), 8 * r);
+    const double steady = rmsDb(left, r / 2, 2 * r);
+    EXPECT_NEAR(rmsDb(left, 11 * r / 2 - r / 40, 11 * r / 2 + r / 40), steady - 6.02, 0.3);  // 2.5 s before the end
     EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 20);
 }
 
