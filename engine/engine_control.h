@@ -25,7 +25,8 @@ struct CapturedAudio {
 };
 // When on, the null outputs keep a copy of everything they receive.
 void setCaptureEnabled(bool on);
-// What the null outputs received since the last call (then cleared).
+// What the null outputs received in the latest run (play or decode) since
+// the last call (then cleared).
 CapturedAudio takeCapturedAudio();
 
 }  // namespace kova::engine

@@ -183,15 +183,22 @@ SessionConfig Engine::baseConfig() {
     const OutputMode mode = m_outputMode;
     const bool pulse = m_pulseUsable && (mode == OutputMode::Auto || mode == OutputMode::Pulse);
     auto capture = m_captureOn ? m_capture : nullptr;
+    std::uint64_t gen = 0;
+    if (capture) {
+        // A new run: what earlier runs still hand over is no longer kept.
+        std::lock_guard lock(capture->mutex);
+        gen = ++capture->generation;
+        capture->samples.clear();
+    }
     if (mode == OutputMode::NullUntimed) {
-        c.makeSink = [capture] { return std::make_unique<NullSink>(false, capture); };
+        c.makeSink = [capture, gen] { return std::make_unique<NullSink>(false, capture, gen); };
         c.makeFallbackSink = c.makeSink;
     } else {
-        c.makeSink = [pulse, capture]() -> std::unique_ptr<AudioSink> {
+        c.makeSink = [pulse, capture, gen]() -> std::unique_ptr<AudioSink> {
             if (pulse) return std::make_unique<PulseSink>();
-            return std::make_unique<NullSink>(true, capture);
+            return std::make_unique<NullSink>(true, capture, gen);
         };
-        c.makeFallbackSink = [capture] { return std::make_unique<NullSink>(true, capture); };
+        c.makeFallbackSink = [capture, gen] { return std::make_unique<NullSink>(true, capture, gen); };
     }
     c.sinkBufferFrames = std::size_t(m_options.OutFlame) * kOptionFrame;
     c.decodeAheadFrames = std::size_t(m_options.InFlame) * kOptionFrame;

@@ -5,8 +5,8 @@
 
 namespace kova::engine {
 
-NullSink::NullSink(bool timed, std::shared_ptr<CaptureBuffer> capture)
-    : m_timed(timed), m_capture(std::move(capture)) {}
+NullSink::NullSink(bool timed, std::shared_ptr<CaptureBuffer> capture, std::uint64_t generation)
+    : m_timed(timed), m_capture(std::move(capture)), m_generation(generation) {}
 
 bool NullSink::open(const AudioFormat& format, std::size_t bufferFrames) {
     m_format = format;
@@ -16,7 +16,7 @@ bool NullSink::open(const AudioFormat& format, std::size_t bufferFrames) {
     m_paused = false;
     if (m_capture) {
         std::lock_guard lock(m_capture->mutex);
-        m_capture->format = format;
+        if (m_capture->generation == m_generation) m_capture->format = format;
     }
     return true;
 }
@@ -52,6 +52,7 @@ long NullSink::write(const float* samples, std::size_t frames) {
             r = m_right;
         }
         std::lock_guard lock(m_capture->mutex);
+        if (m_capture->generation != m_generation) return long(frames);
         const std::size_t ch = std::size_t(m_format.channels);
         const std::size_t start = m_capture->samples.size();
         m_capture->samples.insert(m_capture->samples.end(), samples, samples + frames * ch);

@@ -12,16 +12,19 @@
 
 namespace kova::engine {
 
-// What an untimed sink received, shared with whoever asked for the capture.
+// What a null sink received, shared with whoever asked for the capture. It
+// holds the audio of one run: a sink whose run has been superseded (its
+// generation is no longer current) adds nothing.
 struct CaptureBuffer {
     std::mutex mutex;
+    std::uint64_t generation = 0;
     AudioFormat format;
     std::vector<float> samples;  // interleaved, after the stream volume
 };
 
 class NullSink final : public AudioSink {
 public:
-    explicit NullSink(bool timed, std::shared_ptr<CaptureBuffer> capture = {});
+    explicit NullSink(bool timed, std::shared_ptr<CaptureBuffer> capture = {}, std::uint64_t generation = 0);
 
     bool open(const AudioFormat& format, std::size_t bufferFrames) override;
     std::size_t writableFrames() override;
@@ -44,6 +47,7 @@ private:
 
     bool m_timed;
     std::shared_ptr<CaptureBuffer> m_capture;
+    std::uint64_t m_generation;
     AudioFormat m_format;
     std::size_t m_buffer = 0;
     std::int64_t m_written = 0;
