@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  lame twolame sox mpg123 ffmpeg pulseaudio pulseaudio-utils xvfb xauth time
+  lame twolame sox mpg123 ffmpeg pulseaudio pulseaudio-utils xvfb xauth time bc
 )
 
 missing=()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Measures the engine against the reference tools on the same files, in one
+# run, and prints the figures with their goals. Not part of the tests.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/build.sh" >/dev/null
+build="$root/build"
+fixtures="$build/fixtures"
+KOVA_FIXTURE_TOOL="$build/tests/fixtures/kova_fixturegen" bash "$root/tests/fixtures/make_fixtures.sh" "$fixtures" >/dev/null
+song="$fixtures/bench_3min_128k.mp3"
+bench="$build/bench/engine_bench"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+runs="${BENCH_RUNS:-5}"
+
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) print $(i + 1)}'; }
+now() { date +%s.%N; }
+
+echo "== decode 3 min MP3 to WAV (median of $runs, alternating)"
+ours=(); ref=()
+for _ in $(seq "$runs"); do
+    ours+=("$(KOVA_AUDIO_OUTPUT=null-untimed "$bench" decode "$song" "$work/ours.wav" | field decode_seconds)")
+    t0=$(now); mpg123 -q -w "$work/ref.wav" "$song"; t1=$(now)
+    ref+=("$(echo "$t1 - $t0" | bc -l)")
+done
+o=$(printf '%s\n' "${ours[@]}" | median); r=$(printf '%s\n' "${ref[@]}" | median)
+printf 'vbmp3_decodeWave %.3f s   mpg123 -w %.3f s   ratio %.3f (goal <= 1.05)\n' "$o" "$r" "$(echo "$o / $r" | bc -l)"
+cmp -s <(tail -c +45 "$work/ours.wav") <(tail -c +45 "$work/ref.wav") && echo "outputs identical" || echo "outputs differ"
+
+echo "== real-time play 20 s, view polled every 20 ms (null output)"
+line=$(KOVA_AUDIO_OUTPUT=null "$bench" play "$song" 20)
+echo "x1:                 cpu $(echo "$line" | field cpu_percent) % (goal <= 1)   peak memory $(echo "$line" | field peak_rss_mb) MB (goal <= 20)"
+line=$(KOVA_AUDIO_OUTPUT=null "$bench" play "$song" 20 fx)
+echo "pitch 150, x2, EQ:  cpu $(echo "$line" | field cpu_percent) % (goal <= 3)   peak memory $(echo "$line" | field peak_rss_mb) MB"
+
+echo "== open and seek (median of 50)"
+echo "vbmp3_open:                 $(KOVA_AUDIO_OUTPUT=null "$bench" open "$song" 50 | field open_ms) ms (goal <= 5)"
+echo "vbmp3_open all-frames scan: $(KOVA_AUDIO_OUTPUT=null "$bench" open "$song" 50 scan | field open_ms) ms (goal <= 30)"
+echo "vbmp3_seek:                 $(KOVA_AUDIO_OUTPUT=null "$bench" seek "$song" 50 | field seek_ms) ms (goal <= 2)"
