@@ -1,0 +1,26 @@
+// The program's argument list read as a command line: an argument equal to
+// an option is an option (in order); the first other argument is the file,
+// resolved against the working folder of the start that gave it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kova::app {
+
+struct CommandLine {
+    QString file;         // absolute path; empty when none was given
+    QStringList options;  // in the order given
+};
+
+// True for every option the program knows ("/p", "/scr3", "/eq15", ...),
+// compared exactly and case-sensitively.
+bool isOption(const QString& argument);
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& workingFolder);
+
+// A forwarded file is opened only when its name ends in one of the audio
+// extensions (any case).
+bool hasAudioExtension(const QString& path);
+
+}  // namespace kova::app

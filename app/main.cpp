@@ -1,0 +1,64 @@
+// KOVA PLAYER: one instance per user. A second start hands its command line
+// to the running one and ends without touching the settings.
+#include <QApplication>
+#include <QDir>
+
+#include "app/command_line.h"
+#include "config/ini.h"
+#include "config/settings_file.h"
+#include "panels/form1.h"
+#include "panels/frm_op.h"
+#include "platform/instance_link.h"
+#include "platform/quit_signals.h"
+
+namespace {
+
+// Placing and dragging a borderless window needs X11 semantics; Wayland lets
+// no program place its windows. Prefer XWayland unless the user chose.
+void choosePlatform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    choosePlatform();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KOVA PLAYER"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = app.arguments().mid(1);
+    const QString workingFolder = QDir::currentPath();
+
+    kova::platform::InstanceLink link;
+    if (!link.tryBecomePrimary()) {
+        if (!arguments.isEmpty()) kova::platform::InstanceLink::send(arguments, workingFolder);
+        return 0;
+    }
+    // Before the link answers anyone: a quit request that arrives from then
+    // on is handled (through the save) once the event loop runs.
+    kova::platform::QuitSignals quitSignals;
+    link.listen();
+
+    // The early pass: "/u" (or "Op" in the settings) skips the startup screen.
+    const bool skipScreen = kova::config::parseWholeNumber(kova::config::GetIni(QStringLiteral("Setting"),
+                                                                                QStringLiteral("Op")))
+                                    .value_or(0) != 0 ||
+                            arguments.contains(QStringLiteral("/u"));
+    if (!skipScreen) {
+        kova::panels::frmOp screen;
+        // The animation was paced by a timer of about 16 ms resolution; at a
+        // true 1 ms it would be over before anyone saw it.
+        screen.setTickIntervalMs(16);
+        screen.exec();
+    }
+
+    kova::panels::Form1 form;
+    form.st.TxtStUpTime = skipScreen ? QStringLiteral("1") : QStringLiteral("0");
+    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &form, &kova::panels::Form1::end_Click);
+    QObject::connect(&link, &kova::platform::InstanceLink::received, &form,
+                     &kova::panels::Form1::receiveForwarded);
+    if (!form.startUp(arguments, workingFolder)) return 1;
+    return app.exec();
+}

@@ -1,0 +1,184 @@
+// Form1, the main panel: a borderless window with the player's controls, the
+// shared panel state and the operations every other window calls.
+//
+// The operations are grouped by what they do, each group in its own source
+// file: playback (player/form1_playback.cpp), the clocks
+// (player/form1_clock.cpp), volume (sound/form1_volume.cpp), movement
+// (panels/form1_move.cpp), loading and saving the settings
+// (config/form1_settings.cpp) and start-up (app/form1_startup.cpp).
+// Everything runs on the user-interface thread.
+#pragma once
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "config/panel_state.h"
+#include "config/settings_file.h"
+#include "config/player_flags.h"
+#include "engine/vbmp3.h"
+#include "panels/menu_state.h"
+#include "player/power_off.h"
+
+class QCheckBox;
+class QFrame;
+class QListWidget;
+
+namespace kova::platform {
+class clsMemInfo;
+}
+
+namespace kova::panels {
+
+class ImageButton;
+class VolumeBar;
+class TitleArea;
+
+// What the shade panel shows of the player; the shade panel mirrors these.
+struct ShadeTexts {
+    QString Sdiswin;       // file label
+    QString caption = QStringLiteral("KOVA PLAYER");
+    QString titleTip = QStringLiteral("KOVA PLAYER");
+    QString lbStateS = QStringLiteral("OFF");
+    QString lbPlaytimeS;
+};
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // ---- shared state
+    config::PanelState st;
+    config::PlayerFlags flags;
+    MenuState menus;
+    ShadeTexts shade;
+    OpenInfo openInfo{};       // of the current file
+    QString form3Caption = QStringLiteral("File Select(Audio file)");
+
+    // ---- start-up and shutdown
+    // Start-up steps 6 to 18 (the instance check, the early pass and the
+    // startup screen ran before the window existed). False when the engine
+    // could not start (the message has been shown; the caller ends).
+    bool startUp(const QStringList& arguments, const QString& workingFolder);
+    // Runs the forwarded command line of a second start.
+    void receiveForwarded(const QStringList& arguments, const QString& workingFolder);
+    // The end button's Click: save and end the process.
+    void end_Click();
+    // Stops playback, saves the file's volume and the settings. Each step
+    // stands alone: a failing step never keeps the file from being written.
+    void SavKOVAini();
+    void KOVAini();
+    // Replaced by tests: how the process ends after saving, and how a
+    // message box is shown (modal by default).
+    std::function<void()> quitApplication;
+    std::function<void(QMessageBox::Icon, const QString& title, const QString& text)> showMessage;
+
+    // ---- playback
+    int getState();
+    void Opendata();
+    void NormalOpen(bool fromHistory = false);
+    void EnPlay();
+    void btplay_Click();
+    void btstop_Click();
+    void btPause_Click();
+    void bteject_Click();
+    void btRet_Click();
+    void btRet_DblClick();
+    void PreviousEntry();
+
+    // ---- clocks
+    void TimeNow_Timer();
+    void Timer_Timer();
+
+    // ---- volume
+    void scVol_Change();
+    void MainVol_Change();
+    void MuteMode();
+    void btmute_Click();
+    void VolSave();
+    void LoadVol();
+    void setCommonVolume(bool on);
+
+    // ---- movement
+    void btScr_Click();
+    void ChgMoveScr();
+    void btMin_Click();
+    void LockPanelsToWorkArea();
+    void setAlwaysOnTop(bool on);
+    void dropFiles(const QStringList& paths);
+
+    // ---- controls (named as the panel names them)
+    TitleArea* btTitle;
+    ImageButton *btPgmOpA, *btPgmOpB, *btset, *about, *btMin, *end;
+    ImageButton *btplay, *btstop, *btPause, *bteject, *btinfo, *btPgm, *btUnPgm;
+    ImageButton *Wave1, *Wave2, *btMem, *btmute, *btScr;
+    ImageButton *cmdConvert, *btgEQ, *cmdFadeOutNow, *cmdNomal, *cmdx2, *cmdx3, *btConfig;
+    ImageButton *btPicPgm, *btSel, *btPgmDel, *btAdd, *btRet, *btNext, *btup, *btdown, *btPgmOpC;
+    QLabel *lbState, *jikan, *TimJikan, *lbPlaytime, *lbTotalSec, *lbArtistName, *lbTrackName;
+    QLabel *lbSamplingRate, *lbBitRate, *lbChannels, *lbspd, *Label5, *txtPitch, *Label6, *LblUseRatio;
+    QWidget *VolBox, *picWaveFrm, *picWave, *SeekBox;
+    VolumeBar *scLVol, *scRVol, *MainVol, *scSeek, *hscPitch;
+    QFrame* lineCenter;
+    QCheckBox *chrepeat, *chkFadeIn, *chkFadeOut;
+    QListWidget *MP3List, *Mp3Folder;
+    QTimer TimeNow, Timer, TimeView;
+
+    // Panel height with the settings row closed (and open).
+    static constexpr int kHeightTwips = 2250;
+    static constexpr int kWidthTwips = 4380;
+
+signals:
+    // The tray owner refreshes its icon (state picture, tool tip).
+    void trayRefreshRequested();
+    // Right-click on the panel face: the tray owner's main popup menu.
+    void mainMenuRequested(const QPoint& globalPos);
+    // The shade panel should take over (double click on the title).
+    void shadeRequested();
+    // Asked for after the state labels changed; the shade panel repaints.
+    void shadeTextsChanged();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void faceMousePress(Qt::MouseButton button, const QPoint& globalPos);
+    void errorDisplay();
+    void fillStreamLabels();
+    void setCaptions(const QString& text);
+    void applyVolumeToEngine(int left, int right);
+    void setPlaytimeLabels(const QString& text);
+    void onSeekChange(int value);
+    void CommandLineSplit(const QStringList& options);
+
+    static config::StoredSettings defaultStoredSettings();
+
+    // Values of keys whose windows are not part of the panel (equalizer
+    // bars, history, tool options ...): loaded and saved unchanged.
+    config::StoredSettings m_stored = defaultStoredSettings();
+    std::unique_ptr<platform::clsMemInfo> m_memInfo;
+    player::PowerOffTrigger m_powerOff;
+    QString m_powerOffTarget;  // the lbTimer text the trigger is armed for
+    bool m_seekFromPoll = false;
+    bool m_cmdLineFile = false;
+    bool m_volumeGuard = false;
+    QTimer m_retClick;         // tells a click of btRet from a double click
+};
+
+// Twips to pixels on this panel (15 twips per pixel).
+inline int tw(double twips) { return qRound(twips / 15.0); }
+
+}  // namespace kova::panels

@@ -1,0 +1,89 @@
+// The program itself in real processes: a second start hands its command
+// line to the running one; SIGTERM quits through the save.
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "ui_env.h"
+
+namespace kova::test {
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("KOVA_CONFIG_DIR", dir.path());
+        env.insert("KOVA_RUNTIME_DIR", dir.path());
+        env.insert("KOVA_AUDIO_OUTPUT", "null");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KOVA_NO_REAL_SHUTDOWN", "1");
+    }
+    void TearDown() override {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(3000);
+        }
+    }
+    // Starts the player and waits until it listens for second starts.
+    void startFirst(const QStringList& args) {
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(dir.path());
+        first.start(KOVA_BINARY, args);
+        ASSERT_TRUE(first.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return !QDir(dir.path()).entryList({"*.sock"}, QDir::System | QDir::Files).isEmpty(); }));
+    }
+    // Runs a second start to its end; returns its exit code.
+    int secondStart(const QStringList& args, const QString& cwd) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cwd);
+        p.start(KOVA_BINARY, args);
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            return -1;
+        }
+        return p.exitCode();
+    }
+    QString ini() {
+        QFile f(dir.filePath("KOVA.ini"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    QProcess first;
+};
+
+TEST_F(ProgramTest, SecondStartHandsOverAndEndsWithoutSaving) {
+    startFirst({"/u"});
+    // A relative path is resolved against the second start's folder.
+    QTemporaryDir other;
+    QFile::copy(fixture("l2_44k_stereo.mp2"), other.filePath("song 1.mp2"));
+    EXPECT_EQ(secondStart({"song 1.mp2", "/p", "/r1"}, other.path()), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("KOVA.ini"))) << "the second start must not save";
+    EXPECT_EQ(secondStart({"/x"}, other.path()), 0);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString saved = ini();
+    EXPECT_TRUE(saved.contains("FileName=" + other.filePath("song 1.mp2"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Repeat=1"));
+    // The running instance's socket and lock are gone with it, so a new
+    // start becomes the first instance again.
+    startFirst({"/u"});
+}
+
+TEST_F(ProgramTest, TermSignalQuitsThroughTheSave) {
+    startFirst({"/u", "/r1"});
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(ini().startsWith("[KOVA]"));
+    EXPECT_TRUE(ini().contains("Repeat=1"));
+}
+
+}  // namespace
+}  // namespace kova::test
