@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/command_line.h"
+#include "app/startup_marks.h"
 #include "config/ini.h"
 #include "config/settings_file.h"
 #include "panels/form1.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     kova::platform::QuitSignals quitSignals;
     link.listen();
 
+    kova::app::installStartupMarks();
+
     // The early pass: "/u" (or "Op" in the settings) skips the startup screen.
     const bool skipScreen = kova::config::parseWholeNumber(kova::config::GetIni(QStringLiteral("Setting"),
                                                                                 QStringLiteral("Op")))
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &form, &kova::panels::Form1::end_Click);
     QObject::connect(&link, &kova::platform::InstanceLink::received, &form,
                      &kova::panels::Form1::receiveForwarded);
+    kova::app::setStartupMarksPanel(&form);
     if (!form.startUp(arguments, workingFolder)) return 1;
     return app.exec();
 }

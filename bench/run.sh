@@ -38,3 +38,19 @@ echo "== open and seek (median of 50)"
 echo "vbmp3_open:                 $(KOVA_AUDIO_OUTPUT=null "$bench" open "$song" 50 | field open_ms) ms (goal <= 5)"
 echo "vbmp3_open all-frames scan: $(KOVA_AUDIO_OUTPUT=null "$bench" open "$song" 50 scan | field open_ms) ms (goal <= 30)"
 echo "vbmp3_seek:                 $(KOVA_AUDIO_OUTPUT=null "$bench" seek "$song" 50 | field seek_ms) ms (goal <= 2)"
+
+echo "== program start-up (median of $runs, under Xvfb when no display is set)"
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb :97 -screen 0 1280x800x24 >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    export DISPLAY=:97
+    sleep 1
+fi
+QT_QPA_PLATFORM=xcb "$build/bench/startup_bench" "$build/app/kova" "$runs" "$root/resources/demo.mp3" | while read -r key value; do
+    case "$key" in
+        first_window_ms) echo "first window shown:               $value ms (goal <= 80)";;
+        panel_with_file_ms) echo "main panel with the last file:    $value ms (goal <= 250)";;
+        peak_memory_playing_mb) echo "peak memory while playing:        $value MB (goal <= 45)";;
+    esac
+done

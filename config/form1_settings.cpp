@@ -40,6 +40,10 @@ void Form1::KOVAini() {
 
     QString remembered;
     if (!L.versionOk) {
+        // No usable settings (a first start): the panel starts in the middle
+        // of the screen rather than in a corner.
+        const QRectF g = geometryTwips(this);
+        moveTwips(this, screenCycleStep(0, g.size(), GetWorkArea(this), screenSizeTwips(this)).topLeft);
         LockPanelsToWorkArea();
     } else {
         // Setting a text field only when the key held a usable value keeps
