@@ -18,7 +18,10 @@ Session::Session(SessionConfig config, const SoundSettings& settings)
     : m_config(std::move(config)),
       m_settings(settings),
       m_volLeft(m_config.volumeLeft),
-      m_volRight(m_config.volumeRight) {}
+      m_volRight(m_config.volumeRight),
+      // Set before the worker starts: snapshot() reads the rate from any time on.
+      m_rate(m_config.decoder->info().rate),
+      m_inChannels(m_config.decoder->info().channels) {}
 
 Session::~Session() {
     requestStop();
@@ -236,8 +239,6 @@ void Session::produceOutput() {
 
 void Session::run() {
     const StreamInfo& si = m_config.decoder->info();
-    m_rate = si.rate;
-    m_inChannels = si.channels;
     const bool decodeOnly = m_config.mode == SessionConfig::Mode::DecodeOnly;
     const bool writesWave = m_config.mode != SessionConfig::Mode::Play;
     auto end = [this](bool ok) {
