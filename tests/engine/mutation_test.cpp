@@ -1,0 +1,60 @@
+// Damaged copies of real files (bytes flipped, runs overwritten, cut short)
+// never crash or hang the engine: each either fails to open or plays to an
+// end.
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine_env.h"
+
+namespace kova::test {
+namespace {
+
+std::vector<char> readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
+    const char* sources[] = {"l3_44k_id3.mp3", "l3_44k_vbr.mp3", "l2_24k_mono.mp2", "l1_44k_stereo.mp1",
+                             "riff_wave_mp3.wav", "riff_rmp3.rmp", "macbinary.mp3", "tails.mp3",
+                             "pcm16_44k_stereo.wav", "ext24_44k_stereo.wav"};
+    std::mt19937 rng(20261213);
+    const std::string path = tempDir() + "/mutated.bin";
+    int opened = 0;
+    for (int round = 0; round < 120; ++round) {
+        auto bytes = readAll(fixture(sources[round % std::size(sources)]));
+        ASSERT_FALSE(bytes.empty());
+        std::uniform_int_distribution<std::size_t> pos(0, bytes.size() - 1);
+        switch (round % 4) {
+        case 0:  // scattered bit flips, heavier near the headers
+            for (int i = 0; i < 40; ++i) bytes[pos(rng) % std::min<std::size_t>(bytes.size(), 4096)] ^= char(1 << (rng() % 8));
+            break;
+        case 1:  // a run of random bytes somewhere
+            for (std::size_t i = pos(rng), n = 0; n < 2000 && i < bytes.size(); ++i, ++n) bytes[i] = char(rng());
+            break;
+        case 2:  // cut short at a random place
+            bytes.resize(pos(rng));
+            break;
+        default:  // random 32-bit values over the first bytes (sizes, headers)
+            for (int i = 0; i < 12; ++i) {
+                const std::size_t at = pos(rng) % std::min<std::size_t>(bytes.size(), 256);
+                for (int k = 0; k < 4 && at + std::size_t(k) < bytes.size(); ++k) bytes[at + std::size_t(k)] = char(rng());
+            }
+        }
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        vbmp3_getFileType(path.c_str());
+        OpenInfo info{};
+        if ((vbmp3_open(path.c_str(), &info) & 0xFFFF) == 0) continue;
+        ++opened;
+        MpegInfo m{};
+        vbmp3_getMpegInfo(&m);
+        ASSERT_EQ(vbmp3_play(), 1) << "round " << round;
+        ASSERT_TRUE(waitForState(0, 30000)) << "round " << round << " did not end";
+        engine::takeCapturedAudio();
+    }
+    EXPECT_GT(opened, 30);  // most damage still leaves playable audio
+}
+
+}  // namespace
+}  // namespace kova::test
