@@ -58,9 +58,9 @@ bool Form1::startUp(const QStringList& arguments, const QString& workingFolder) 
     KOVAini();
     TimeNow.start();
     TimeNow_Timer();
-    // The shade panel and the tray are not part of the program yet, so the
-    // main panel is the one shown whatever "Window" and "Task" say.
-    show();
+    // The last step of loading: the shade panel may take over. The tray is
+    // not part of the program yet, so tray-only mode shows the main panel.
+    if (!startInShadePanel()) show();
     if (st.LbFront == QLatin1String("1")) setAlwaysOnTop(true);
     CommandLineSplit(cmd.options);
     return true;
@@ -87,6 +87,8 @@ void Form1::CommandLineSplit(const QStringList& options) {
         } else if (o == QLatin1String("/r1") || o == QLatin1String("/r0")) {
             chrepeat->setChecked(o == QLatin1String("/r1"));
             menus.mnRepeat = chrepeat->isChecked();
+        } else if (o == QLatin1String("/w") || o == QLatin1String("/n")) {
+            cmdPanelMode(o == QLatin1String("/w"));
         } else if (o == QLatin1String("/a")) {
             st.TxtStartUp = QStringLiteral("1");
         } else if (o.startsWith(QLatin1String("/scr"))) {

@@ -9,6 +9,7 @@
 #include "panels/widgets/volume_bar.h"
 #include "panels/win_move.h"
 #include "platform/mem_info.h"
+#include "player/form3.h"
 
 namespace kova::panels {
 namespace {
@@ -37,6 +38,7 @@ void Form1::KOVAini() {
     ini.load(config::iniFilePath());
     const config::LoadedSettings L = config::loadSettings(ini);
     config::applyLoaded(L, m_stored);
+    form3().setHistory(m_stored.History);
 
     QString remembered;
     if (!L.versionOk) {
@@ -165,6 +167,7 @@ void Form1::KOVAini() {
     } else {
         setCaptions(st.diswin + QStringLiteral("：KOVA"));
     }
+    form3().FilePath();
 }
 
 void Form1::SavKOVAini() {
@@ -178,6 +181,7 @@ void Form1::SavKOVAini() {
     if (st.TxtStartUp == QLatin1String("1")) return;
 
     config::StoredSettings s = m_stored;
+    if (m_form3) s.History = m_form3->history();
     const QRectF g = geometryTwips(this);
     s.Op = toInt(st.TxtStUpTime);
     s.Top = g.top();

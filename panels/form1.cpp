@@ -71,6 +71,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     };
     buildControls();
     connectControls();
+    setUpShade();
+    setUpKeys();
 }
 
 Form1::~Form1() = default;
@@ -239,7 +241,7 @@ void Form1::buildControls() {
     makeLine(this, 4370, 0, 4370, 3120, Qt::black);
     makeLine(this, 7170, 0, 7170, 3120, Qt::black);
     makeLine(this, 0, 3120, 7180, 3120, Qt::black);
-    makeLine(this, 4350, 2240, 7180, 2240, Qt::black);
+    Line4 = makeLine(this, 4350, 2240, 7180, 2240, Qt::black);
     makeLine(this, 4370, 0, 7200, 0, kGreyLine);
     makeLine(this, 0, 2250, 0, 3130, kGreyLine);
     makeLine(this, 4380, 0, 4380, 3120, kGreyLine);
@@ -283,7 +285,7 @@ void Form1::connectControls() {
     connect(btTitle, &TitleArea::dragFinished, this, [this] {
         if (st.TxtTagOutPut.trimmed().toDouble() == 1) LockPanelsToWorkArea();
     });
-    connect(btTitle, &TitleArea::doubleClicked, this, [this] { emit shadeRequested(); });
+    connect(btTitle, &TitleArea::doubleClicked, this, &Form1::btTitle_DblClick);
 
     connect(scLVol, &QScrollBar::valueChanged, this, &Form1::scVol_Change);
     connect(scRVol, &QScrollBar::valueChanged, this, &Form1::scVol_Change);
@@ -296,20 +298,8 @@ void Form1::connectControls() {
         if (!scSeek->isSliderDown()) onSeekChange(v);
     });
 
-    // Pitch, fades and repeat reach the engine and the tray's check marks.
-    connect(hscPitch, &QScrollBar::valueChanged, this, [this](int v) {
-        vbmp3_setPitch(v);
-        txtPitch->setText(QString::number(vbmp3_getPitch()));
-    });
-    connect(chrepeat, &QCheckBox::clicked, this, [this](bool on) { menus.mnRepeat = on; });
-    connect(chkFadeIn, &QCheckBox::clicked, this, [this](bool on) {
-        menus.mnFadeIn = on;
-        vbmp3_setFadeIn(on ? 1 : 0);
-    });
-    connect(chkFadeOut, &QCheckBox::clicked, this, [this](bool on) {
-        menus.mnFadeOut = on;
-        vbmp3_setFadeOut(on ? 1 : 0);
-    });
+    // Pitch, speed, fades and repeat reach the engine and the tray's check marks.
+    connectSoundControls();
 
     TimeNow.setInterval(100);
     Timer.setInterval(100);

@@ -21,6 +21,7 @@
 #include "config/settings_file.h"
 #include "config/player_flags.h"
 #include "engine/vbmp3.h"
+#include "panels/key_table.h"
 #include "panels/menu_state.h"
 #include "player/power_off.h"
 
@@ -37,6 +38,7 @@ namespace kova::panels {
 class ImageButton;
 class VolumeBar;
 class TitleArea;
+class Form8;
 
 // What the shade panel shows of the player; the shade panel mirrors these.
 struct ShadeTexts {
@@ -114,6 +116,40 @@ public:
     void setAlwaysOnTop(bool on);
     void dropFiles(const QStringList& paths);
 
+    // ---- fades, pitch, speed, repeat (sound/form1_sound_controls.cpp)
+    void FadeInOn();
+    void FadeInOff();
+    void FadeOutOn();
+    void FadeOutOff();
+    void RepeatOn();
+    void RepeatOff();
+    void chkFadeIn_Click();
+    void chkFadeOut_Click();
+    void chrepeat_Click();
+    void cmdFadeOutNow_Click();
+    void hscPitch_Change();
+    void txtPitch_Click();
+    void setSpeedStep(int step);  // cmdNomal 1, cmdx2 2, cmdx3 3
+
+    // ---- shade panel, keys, settings row (panels/form1_shade.cpp, form1_keys.cpp)
+    struct Form8Deleter {
+        void operator()(Form8* f) const;
+    };
+    std::unique_ptr<Form8, Form8Deleter> form8;  // made with the panel, hidden
+    PanelActions keyActions;  // what each key of the panels' key table does
+    void btTitle_DblClick();  // switch to the shade panel
+    bool shadeShown() const;
+    // Start-up's last loading step: the shade panel's label mode, then the
+    // switch to it when a remembered file, "Window" and "Task" say so.
+    bool startInShadePanel();
+    void cmdPanelMode(bool shadePanel);  // "/w" (true) and "/n" (false)
+    bool stateModeS() const;  // "StateModeS": the shade panel shows its state label
+    void setStateModeS(bool showState);
+    void KeyDown(int virtualKey);
+    void btset_Click();
+    void btConfig_Click();
+    static constexpr int kTallHeightTwips = 3140;  // with the settings row open
+
     // ---- controls (named as the panel names them)
     TitleArea* btTitle;
     ImageButton *btPgmOpA, *btPgmOpB, *btset, *about, *btMin, *end;
@@ -126,6 +162,7 @@ public:
     QWidget *VolBox, *picWaveFrm, *picWave, *SeekBox;
     VolumeBar *scLVol, *scRVol, *MainVol, *scSeek, *hscPitch;
     QFrame* lineCenter;
+    QFrame* Line4;  // hidden while the settings row is open
     QCheckBox *chrepeat, *chkFadeIn, *chkFadeOut;
     QListWidget *MP3List, *Mp3Folder;
     QTimer TimeNow, Timer, TimeView;
@@ -162,6 +199,9 @@ private:
     void applyVolumeToEngine(int left, int right);
     void setPlaytimeLabels(const QString& text);
     void onSeekChange(int value);
+    void connectSoundControls();
+    void setUpShade();
+    void setUpKeys();
     void CommandLineSplit(const QStringList& options);
 
     static config::StoredSettings defaultStoredSettings();

@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 
 #include "panels/form1.h"
+#include "panels/form8.h"
 #include "panels/win_move.h"
 
 namespace kova::panels {
@@ -13,12 +14,15 @@ void Form1::btScr_Click() {
     moveTwips(this, step.topLeft);
     flags.ScrState = step.nextState;
     // The shade panel shares the position; the docked lyrics window follows
-    // once those windows exist.
+    // once it exists.
+    form8->move(pos());
 }
 
 void Form1::ChgMoveScr() {
-    if (isVisible()) btScr_Click();
-    // The shade panel's own cycle joins here when it exists.
+    if (isVisible())
+        btScr_Click();
+    else if (form8->isVisible())
+        form8->ScrMove();
 }
 
 void Form1::btMin_Click() {
@@ -35,15 +39,18 @@ void Form1::btMin_Click() {
 }
 
 void Form1::LockPanelsToWorkArea() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    moveTwips(this, lockToWorkArea(geometryTwips(this), GetWorkArea(this)));
-    // The shade panel is locked the same way when it exists.
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        moveTwips(this, lockToWorkArea(geometryTwips(this), GetWorkArea(this)));
+    if (form8) form8->lockToWorkArea();
 }
 
 void Form1::setAlwaysOnTop(bool on) {
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown) show();  // changing window flags hides a shown window
+    const bool shadeShownNow = form8->isVisible();
+    form8->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shadeShownNow) form8->show();
     st.LbFrontState = QStringLiteral("1");
 }
 

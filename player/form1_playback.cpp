@@ -8,6 +8,7 @@
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
 #include "player/display_format.h"
+#include "player/form3.h"
 
 namespace kova::panels {
 
@@ -125,18 +126,18 @@ void Form1::Opendata() {
     flags.TrayRefresh = true;
     getState();
     if (!flags.PlayOnOpen) return;
+    form3().recordHistory(st.diswin);
     EnPlay();
 }
 
 void Form1::NormalOpen(bool fromHistory) {
-    (void)fromHistory;  // the history menu comes with the file-selection window
     shade.Sdiswin = st.diswin;
     vbmp3_stop();
     vbmp3_close();
     const QString path = st.diswin.trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         errorDisplay();
-        form3Caption = QStringLiteral("Error!");
+        setForm3Caption(QStringLiteral("Error!"));
         return;
     }
     Timer.stop();
@@ -144,16 +145,18 @@ void Form1::NormalOpen(bool fromHistory) {
     lbTrackName->clear();
     if ((vbmp3_open(path.toUtf8().constData(), &openInfo) & 0xFFFF) == 0) {
         errorDisplay();
-        form3Caption = QStringLiteral("Error!");
+        setForm3Caption(QStringLiteral("Error!"));
         return;
     }
     LoadVol();
     fillStreamLabels();
     getState();
+    if (!fromHistory) form3().recordHistory(st.diswin);
     // Leave list playback.
     setFixedWidth(tw(kWidthTwips));
     MP3List->clear();
-    form3Caption = QStringLiteral("File Select(Audio file)");
+    form3().hideWithPreview();
+    setForm3Caption(QStringLiteral("File Select(Audio file)"));
     btPgmOpB->show();
     btPgmOpA->hide();
     flags.FolderPgmMode = false;
@@ -182,6 +185,7 @@ void Form1::EnPlay() {
     Timer.start();
     flags.TrayRefresh = true;
     getState();
+    form3().FilePath();
     setCaptions(st.diswin + QStringLiteral("：KOVA"));
     emit shadeTextsChanged();
 }
@@ -215,9 +219,11 @@ void Form1::btPause_Click() {
 }
 
 void Form1::bteject_Click() {
-    // The file-selection window is not part of the program yet; the caption
-    // it would get is kept for it.
-    form3Caption = QStringLiteral("File Select(MPx or WAV Audio file)");
+    player::Form3& f = form3();
+    setForm3Caption(player::Form3::kCaption);
+    f.FilePath();
+    if (st.TxtFileTAG == QLatin1String("1")) f.tagPreviewOpen();
+    f.showModal();
 }
 
 void Form1::onSeekChange(int value) {

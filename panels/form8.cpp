@@ -1,0 +1,345 @@
+// The shade panel's controls at their places, its buttons, labels, title
+// drag, drops and keys. Moving between the two panels is in
+// panels/form8_switch.cpp.
+#include "panels/form8.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "panels/click_filter.h"
+#include "panels/form1.h"
+#include "panels/key_preview.h"
+#include "panels/title_area.h"
+#include "panels/widgets/image_button.h"
+#include "panels/widgets/panel_face.h"
+
+namespace kova::panels {
+namespace {
+
+const QColor kShadeText(192, 192, 255);   // &H00FFC0C0&
+const QColor kLevelLine(128, 128, 255);   // &H00FF8080&
+const QColor kGreyLine(128, 128, 128);    // &H00808080&
+
+void place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(tw(left), tw(top), std::max(1, tw(width)), std::max(1, tw(height)));
+}
+
+// The restore button's symbol: a window frame with its title bar, the sign
+// for "back to the full panel". Drawn over the built-in button face.
+class RestoreButton : public ImageButton {
+public:
+    explicit RestoreButton(QWidget* parent) : ImageButton(Glyph::None, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ImageButton::paintEvent(e);
+        if (hasPictures()) return;
+        QPainter p(this);
+        const QColor ink = !isEnabled() ? QColor(112, 112, 112)
+                                        : isHovered() ? QColor(228, 228, 255) : panelInkColor();
+        const int shift = isDown() ? 1 : 0;
+        // 8 x 6 pixels in the middle of the 18 x 10 button.
+        const int w = std::min(8, width() - 6), h = std::min(6, height() - 3);
+        const int x = (width() - w) / 2 + shift, y = (height() - h) / 2 + shift;
+        p.fillRect(x, y, w, 2, ink);             // title bar
+        p.fillRect(x, y, 1, h, ink);             // left
+        p.fillRect(x + w - 1, y, 1, h, ink);     // right
+        p.fillRect(x, y + h - 1, w, 1, ink);     // bottom
+    }
+};
+
+QLabel* makeLabel(QWidget* parent, double l, double t, double w, double h, const char* font) {
+    auto* label = new QLabel(parent);
+    place(label, l, t, w, h);
+    // The design's 8.25 pt text is taller than these 9-pixel strips; a
+    // smaller size keeps whole letters visible.
+    QFont f = panelFont(font, 8.25, false);
+    f.setPixelSize(9);
+    label->setFont(f);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, kShadeText);
+    label->setPalette(p);
+    label->setContentsMargins(0, 0, 0, 0);
+    return label;
+}
+
+QFrame* makeLine(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour) {
+    auto* line = new QFrame(parent);
+    if (x1 == x2)
+        place(line, x1, std::min(y1, y2), 15, std::abs(y2 - y1));
+    else
+        place(line, std::min(x1, x2), y1, std::abs(x2 - x1), 15);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, colour);
+    line->setPalette(p);
+    return line;
+}
+
+}  // namespace
+
+LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+}
+
+void LevelMeter::setEnds(int leftTwips, int rightTwips) {
+    if (leftTwips == m_endL && rightTwips == m_endR) return;
+    m_endL = leftTwips;
+    m_endR = rightTwips;
+    update();
+}
+
+void LevelMeter::setLinesVisible(bool on) {
+    m_visible = on;
+    update();
+}
+
+void LevelMeter::paintEvent(QPaintEvent*) {
+    if (!m_visible) return;
+    QPainter p(this);
+    // Lines 2 pixels wide from x = -1 twips, at 30 and 90 twips down.
+    auto line = [&](int yTwips, int endTwips) {
+        const int x1 = tw(endTwips);
+        if (x1 <= 0) return;
+        p.fillRect(QRect(0, tw(yTwips) - 1, x1, 2), kLevelLine);
+    };
+    line(30, m_endL);
+    line(90, m_endR);
+}
+
+Form8::Form8(Form1& main) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_main(main) {
+    setWindowTitle(QStringLiteral("KOVA PLAYER"));
+    setAcceptDrops(true);
+    setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, panelBackColor());
+    setPalette(p);
+    buildControls();
+    connectControls();
+    new KeyPreview(this, [this](int vk) { KeyDown(vk); });
+    refreshTexts();
+}
+
+Form8::~Form8() = default;
+
+void Form8::buildControls() {
+    auto button = [this](Glyph g, const QString& tip, double l, double t) {
+        auto* b = new ImageButton(g, this);
+        b->setToolTip(tip);
+        place(b, l, t, 270, 150);
+        return b;
+    };
+    btTitleS = new TitleArea(this);
+    place(btTitleS, 0, 0, 1000, 375);
+    Sdiswin = makeLabel(this, 1080, 30, 2220, 135, "ＭＳ Ｐゴシック");
+    Sdiswin->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SPicSpct = new LevelMeter(this);
+    place(SPicSpct, 3360, 30, 390, 135);
+
+    btnomS = new RestoreButton(this);
+    btnomS->setToolTip(QStringLiteral("元の大きさに戻す"));
+    place(btnomS, 3810, 10, 270, 150);
+    btendS = button(Glyph::Close, QStringLiteral("終了"), 4080, 10);
+    btPlayS = button(Glyph::Play, QStringLiteral("再生"), 1080, 180);
+    btstopS = button(Glyph::Stop, QStringLiteral("停止"), 1360, 180);
+    btpauseS = button(Glyph::Pause, QStringLiteral("一時停止"), 1650, 180);
+    btRetS = button(Glyph::Previous, QStringLiteral("頭戻し/前曲へ"), 1930, 180);
+    btNextS = button(Glyph::Next, QStringLiteral("次曲へ"), 2220, 180);
+    btRetSX = button(Glyph::Previous, QString(), 1935, 180);
+    btNextSX = button(Glyph::Next, QString(), 2220, 180);
+    btejectS = button(Glyph::Open, QStringLiteral("ファイルの読み込み"), 2640, 180);
+    btPgmS = button(Glyph::Program, QStringLiteral("プログラム再生開始"), 2920, 180);
+    btEQS = button(Glyph::Equalizer, QStringLiteral("グラフィックイコライザ"), 3810, 180);
+    btconfigS = button(Glyph::Config, QStringLiteral("コンフィグモード"), 4080, 180);
+    // Outside program mode the inactive pictures stand in for previous/next.
+    btRetSX->setEnabled(false);
+    btNextSX->setEnabled(false);
+    btRetS->hide();
+    btNextS->hide();
+
+    lbStateS = makeLabel(this, 3240, 180, 510, 135, "ＭＳ ゴシック");
+    lbPlaytimeS = makeLabel(this, 3240, 180, 510, 135, "ＭＳ ゴシック");
+    for (QLabel* l : {lbStateS, lbPlaytimeS}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setToolTip(QStringLiteral("ステータスの切り替え"));
+    }
+    lbPlaytimeS->hide();
+
+    Line1 = makeLine(this, 1000, 0, 1000, 360, Qt::black);
+    Line2 = makeLine(this, 4370, 0, 4370, 360, Qt::black);
+    Line3 = makeLine(this, 1000, 330, 4370, 330, Qt::black);
+    Line4 = makeLine(this, 1020, 0, 4320, 0, kGreyLine);
+
+    for (ImageButton* b : findChildren<ImageButton*>()) b->setAcceptFileDrops(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Sdiswin, SPicSpct}) w->installEventFilter(this);
+}
+
+void Form8::connectControls() {
+    connect(btnomS, &ImageButton::clicked, this, &Form8::btnomS_Click);
+    connect(btendS, &ImageButton::clicked, this, [this] {
+        // The main panel's position is the one saved.
+        m_main.move(pos());
+        m_main.end_Click();
+    });
+    connect(btPlayS, &ImageButton::clicked, &m_main, &Form1::btplay_Click);
+    connect(btstopS, &ImageButton::clicked, &m_main, &Form1::btstop_Click);
+    connect(btpauseS, &ImageButton::clicked, &m_main, &Form1::btPause_Click);
+    connect(btejectS, &ImageButton::clicked, &m_main, &Form1::bteject_Click);
+    connect(btEQS, &ImageButton::clicked, this, [this] { emit m_main.btgEQ->clicked(); });
+    connect(btconfigS, &ImageButton::clicked, &m_main, &Form1::btConfig_Click);
+    connect(btNextS, &ImageButton::clicked, this, [this] {
+        if (programMode()) emit m_main.btNext->clicked();
+    });
+    m_retClick.setSingleShot(true);
+    m_retClick.setInterval(QApplication::doubleClickInterval());
+    connect(&m_retClick, &QTimer::timeout, this, [this] {
+        if (programMode()) m_main.btRet_Click();
+    });
+    connect(btRetS, &ImageButton::clicked, this, [this] { m_retClick.start(); });
+    connect(btRetS, &ImageButton::doubleClicked, this, [this] {
+        m_retClick.stop();
+        if (programMode()) m_main.btRet_DblClick();
+    });
+    connect(btPgmS, &ImageButton::clicked, this, [this] { m_main.keyActions.run(PanelAction::ProgramButton); });
+    new ClickFilter(lbStateS, [this] { setStateMode(false); });
+    new ClickFilter(lbPlaytimeS, [this] { setStateMode(true); });
+
+    for (ImageButton* b : findChildren<ImageButton*>())
+        connect(b, &ImageButton::filesDropped, &m_main, &Form1::dropFiles);
+    connect(btTitleS, &TitleArea::filesDropped, &m_main, &Form1::dropFiles);
+    connect(btTitleS, &TitleArea::dragMoved, this, [this](const QPoint& p) { move(p); });
+    connect(btTitleS, &TitleArea::dragFinished, this, [this] {
+        if (m_main.st.TxtTagOutPut.trimmed().toDouble() == 1) m_main.LockPanelsToWorkArea();
+        // The docked lyrics window follows once it exists.
+    });
+    connect(btTitleS, &TitleArea::doubleClicked, this, &Form8::btnomS_Click);
+    connect(&m_main, &Form1::shadeTextsChanged, this, &Form8::refreshTexts);
+    // The main panel's view tick sets the level lines.
+    auto levels = [this] {
+        SPicSpct->setEnds(m_main.levelLineL, m_main.levelLineR);
+        SPicSpct->setLinesVisible(m_main.levelLinesVisible);
+    };
+    connect(&m_main, &Form1::levelLinesChanged, this, levels);
+    levels();
+}
+
+bool Form8::programMode() const { return !m_main.btUnPgm->isHidden(); }
+
+void Form8::setProgramButtons(bool on) {
+    btRetS->setVisible(on);
+    btNextS->setVisible(on);
+    btRetSX->setVisible(!on);
+    btNextSX->setVisible(!on);
+}
+
+void Form8::setStateMode(bool showState) {
+    lbStateS->setVisible(showState);
+    lbPlaytimeS->setVisible(!showState);
+    m_main.setStateModeS(showState);
+}
+
+bool Form8::stateMode() const { return !lbStateS->isHidden(); }
+
+void Form8::refreshTexts() {
+    const ShadeTexts& t = m_main.shade;
+    Sdiswin->setText(t.Sdiswin);
+    lbStateS->setText(t.lbStateS);
+    lbPlaytimeS->setText(t.lbPlaytimeS);
+    setWindowTitle(t.caption);
+    btTitleS->setToolTip(t.titleTip);
+}
+
+void Form8::KeyDown(int vk) {
+    if (m_main.st.TxtShoutCut == QLatin1String("1")) return;
+    const auto action = actionForKey(vk);
+    if (!action) return;
+    if (*action == PanelAction::ShadePanel)
+        btnomS_Click();
+    else if (*action == PanelAction::ScreenPosition)
+        ScrMove();
+    else
+        m_main.keyActions.run(*action);
+}
+
+void Form8::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    QLinearGradient base(r.topLeft(), r.bottomLeft());
+    base.setColorAt(0.0, QColor(72, 72, 76));
+    base.setColorAt(1.0, QColor(56, 56, 60));
+    p.fillRect(r, base);
+
+    // Title area: the same strip as the main panel's, grip ridges and the
+    // wordmark.
+    const QRect title(0, 0, tw(1000), height());
+    QLinearGradient g(title.topLeft(), title.bottomLeft());
+    g.setColorAt(0.0, QColor(84, 84, 92));
+    g.setColorAt(1.0, QColor(54, 54, 60));
+    p.fillRect(title, g);
+    for (int i = 0; i < 3; ++i) {
+        const int x = 4 + i * 3;
+        p.fillRect(QRect(x, 5, 1, title.height() - 10), QColor(40, 40, 44));
+        p.fillRect(QRect(x + 1, 5, 1, title.height() - 10), QColor(120, 120, 132));
+    }
+    const QRect text = title.adjusted(13, 0, -2, 0);
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    for (int px = 9; px >= 6; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(QStringLiteral("KOVA PLAYER")) <= text.width()) break;
+    }
+    p.setFont(font);
+    p.setPen(QColor(24, 24, 30));
+    p.drawText(text.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KOVA PLAYER"));
+    p.setPen(panelInkColor());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KOVA PLAYER"));
+
+    // Outer bevel.
+    p.fillRect(QRect(0, 0, width(), 1), QColor(112, 112, 120));
+    p.fillRect(QRect(0, 0, 1, height()), QColor(104, 104, 112));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(30, 30, 34));
+}
+
+void Form8::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) emit m_main.mainMenuRequested(e->globalPosition().toPoint());
+}
+
+bool Form8::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            emit m_main.mainMenuRequested(me->globalPosition().toPoint());
+            return true;  // the window itself must not open it a second time
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form8::closeEvent(QCloseEvent* e) {
+    // Closing by the window manager quits like the end button.
+    e->ignore();
+    emit btendS->clicked();
+}
+
+void Form8::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedFiles(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void Form8::dropEvent(QDropEvent* e) {
+    const QStringList files = droppedFiles(e->mimeData());
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    m_main.dropFiles(files);
+}
+
+}  // namespace kova::panels

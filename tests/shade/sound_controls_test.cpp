@@ -1,0 +1,198 @@
+// Fade-in, fade-out, fade out now, pitch, speed and repeat of the main panel,
+// observed on the real engine: what it reports and what it renders.
+#include <QCheckBox>
+#include <QLabel>
+
+#include <cmath>
+
+#include "../ui/ui_env.h"
+#include "panels/widgets/image_button.h"
+#include "panels/widgets/volume_bar.h"
+
+namespace kova::test {
+namespace {
+
+// pcm16_44k_stereo.wav: 5 s of 1000 Hz at -20 dBFS.
+const char* kTone = "pcm16_44k_stereo.wav";
+
+double rmsDb(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    to = std::min(to, x.size());
+    if (from >= to) return -200;
+    double acc = 0;
+    for (std::size_t i = from; i < to; ++i) acc += double(x[i]) * x[i];
+    return 10 * std::log10(acc / double(to - from) + 1e-20);
+}
+
+class SoundControlsTest : public PanelTest {
+protected:
+    void TearDown() override {
+        engine::setCaptureEnabled(false);
+        PanelTest::TearDown();
+    }
+    // Opens `name` through the panel (which plays it) on the untimed output
+    // and returns the left channel of everything rendered to the end.
+    std::vector<float> playToEnd(panels::Form1& f, const char* name) {
+        engine::setOutputMode(engine::OutputMode::NullUntimed);
+        engine::setCaptureEnabled(true);
+        engine::takeCapturedAudio();
+        f.st.diswin = fixture(name);
+        f.NormalOpen();
+        EXPECT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 0; }, 20000));
+        const engine::CapturedAudio a = engine::takeCapturedAudio();
+        std::vector<float> left;
+        for (std::size_t i = 0; a.channels > 0 && i < a.samples.size(); i += std::size_t(a.channels))
+            left.push_back(a.samples[i]);
+        return left;
+    }
+};
+
+TEST_F(SoundControlsTest, PitchBarSendsItsValueAndShowsThePitchInForce) {
+    auto& f = start();
+    for (int v : {300, 50, 150, 100}) {
+        f.hscPitch->setValue(v);
+        EXPECT_EQ(vbmp3_getPitch(), v);
+        EXPECT_EQ(f.txtPitch->text(), QString::number(v));
+    }
+    // Dragging the thumb sends every position it passes.
+    f.hscPitch->setSliderDown(true);
+    f.hscPitch->setSliderPosition(220);
+    EXPECT_EQ(vbmp3_getPitch(), 220);
+    f.hscPitch->setSliderDown(false);
+    // A page step of the bar is 20.
+    f.hscPitch->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(vbmp3_getPitch(), 240);
+    EXPECT_EQ(f.txtPitch->text(), "240");
+}
+
+TEST_F(SoundControlsTest, ClickOnThePitchTextResetsTo100AndSendsNothingAt100) {
+    auto& f = start();
+    f.hscPitch->setValue(250);
+    QTest::mouseClick(f.txtPitch, Qt::LeftButton);
+    EXPECT_EQ(f.hscPitch->value(), 100);
+    EXPECT_EQ(vbmp3_getPitch(), 100);
+    // The bar already stands at 100: the engine is not told again.
+    vbmp3_setPitch(130);
+    QTest::mouseClick(f.txtPitch, Qt::LeftButton);
+    EXPECT_EQ(vbmp3_getPitch(), 130);
+    EXPECT_EQ(f.txtPitch->text(), "100");
+}
+
+TEST_F(SoundControlsTest, SpeedButtonsSetTheTempoStepAndTheLabel) {
+    auto& f = start();
+    EXPECT_EQ(f.lbspd->text(), "x1");
+    struct Case {
+        panels::ImageButton* button;
+        const char* label;
+        double seconds;
+    };
+    // The 5 s tone renders in 5 / step seconds at the same pitch.
+    const Case cases[] = {{f.cmdx2, "x2", 2.5}, {f.cmdx3, "x3", 5.0 / 3}, {f.cmdNomal, "x1", 5.0}};
+    for (const Case& c : cases) {
+        emit c.button->clicked();
+        EXPECT_EQ(f.lbspd->text(), c.label);
+        const auto left = playToEnd(f, kTone);
+        EXPECT_NEAR(double(left.size()) / 44100, c.seconds, c.seconds * 0.03) << c.label;
+    }
+}
+
+TEST_F(SoundControlsTest, DoubleThenNormalEndsAtNormalSpeed) {
+    auto& f = start();
+    emit f.cmdx2->clicked();
+    emit f.cmdNomal->clicked();
+    EXPECT_EQ(f.lbspd->text(), "x1");
+    EXPECT_NEAR(double(playToEnd(f, kTone).size()) / 44100, 5.0, 0.15);
+}
+
+TEST_F(SoundControlsTest, FadeInBoxAndOperations) {
+    auto& f = start();
+    const std::size_t r = 44100;
+    auto rampsUp = [&] {
+        const auto left = playToEnd(f, kTone);
+        return rmsDb(left, 0, r / 20) < rmsDb(left, 3 * r, 4 * r) - 20;
+    };
+    QTest::mouseClick(f.chkFadeIn, Qt::LeftButton, {}, QPoint(5, f.chkFadeIn->height() / 2));
+    ASSERT_TRUE(f.chkFadeIn->isChecked());
+    EXPECT_TRUE(f.menus.mnFadeIn);
+    EXPECT_TRUE(rampsUp());
+
+    f.FadeInOff();
+    EXPECT_FALSE(f.chkFadeIn->isChecked());
+    EXPECT_FALSE(f.menus.mnFadeIn);
+    EXPECT_FALSE(rampsUp());
+
+    f.FadeInOn();
+    EXPECT_TRUE(f.menus.mnFadeIn);
+    // Already checked: FadeInOn still tells the engine.
+    vbmp3_setFadeIn(0);
+    f.FadeInOn();
+    EXPECT_TRUE(rampsUp());
+}
+
+TEST_F(SoundControlsTest, FadeOutBoxAndOperations) {
+    auto& f = start();
+    const std::size_t r = 44100;
+    auto rampsDown = [&] {
+        const auto left = playToEnd(f, kTone);
+        return left.size() > r && rmsDb(left, left.size() - r / 20, left.size()) < rmsDb(left, r / 10, r / 2) - 20;
+    };
+    QTest::mouseClick(f.chkFadeOut, Qt::LeftButton, {}, QPoint(5, f.chkFadeOut->height() / 2));
+    ASSERT_TRUE(f.chkFadeOut->isChecked());
+    EXPECT_TRUE(f.menus.mnFadeOut);
+    EXPECT_TRUE(rampsDown());
+    QTest::mouseClick(f.chkFadeOut, Qt::LeftButton, {}, QPoint(5, f.chkFadeOut->height() / 2));
+    EXPECT_FALSE(f.menus.mnFadeOut);
+    EXPECT_FALSE(rampsDown());
+    f.FadeOutOn();
+    EXPECT_TRUE(f.chkFadeOut->isChecked());
+    EXPECT_TRUE(rampsDown());
+    f.FadeOutOff();
+    EXPECT_FALSE(f.chkFadeOut->isChecked());
+    EXPECT_FALSE(f.menus.mnFadeOut);
+}
+
+TEST_F(SoundControlsTest, FadeOutNowStopsThePlayEarly) {
+    auto& f = start();
+    engine::setCaptureEnabled(true);
+    engine::takeCapturedAudio();
+    f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");  // 10 s
+    f.NormalOpen();
+    ASSERT_EQ(vbmp3_getState(nullptr), 1);
+    emit f.cmdFadeOutNow->clicked();
+    ASSERT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 0; }, 12000));
+    const auto heard = engine::takeCapturedAudio();
+    ASSERT_GT(heard.channels, 0);
+    EXPECT_LT(double(heard.samples.size()) / heard.channels / heard.rate, 8.0);
+}
+
+TEST_F(SoundControlsTest, RepeatBoxAndOperations) {
+    auto& f = start();
+    QTest::mouseClick(f.chrepeat, Qt::LeftButton, {}, QPoint(5, f.chrepeat->height() / 2));
+    EXPECT_TRUE(f.chrepeat->isChecked());
+    EXPECT_TRUE(f.menus.mnRepeat);
+    f.RepeatOff();
+    EXPECT_FALSE(f.chrepeat->isChecked());
+    EXPECT_FALSE(f.menus.mnRepeat);
+    f.RepeatOn();
+    EXPECT_TRUE(f.chrepeat->isChecked());
+    EXPECT_TRUE(f.menus.mnRepeat);
+}
+
+TEST_F(SoundControlsTest, SpeedIsNotStoredButFadesAndRepeatAre) {
+    {
+        auto& f = start();
+        emit f.cmdx3->clicked();
+        f.FadeInOn();
+        f.FadeOutOn();
+        f.RepeatOn();
+        f.end_Click();
+    }
+    form.reset();
+    auto& f = start();
+    EXPECT_EQ(f.lbspd->text(), "x1");
+    EXPECT_TRUE(f.chkFadeIn->isChecked() && f.menus.mnFadeIn);
+    EXPECT_TRUE(f.chkFadeOut->isChecked() && f.menus.mnFadeOut);
+    EXPECT_TRUE(f.chrepeat->isChecked() && f.menus.mnRepeat);
+}
+
+}  // namespace
+}  // namespace kova::test
