@@ -150,6 +150,13 @@ public:
     void btConfig_Click();
     static constexpr int kTallHeightTwips = 3140;  // with the settings row open
 
+    // ---- spectrum view (shared with the view code)
+    // The shade panel's level lines LineL and LineR: their end X in twips,
+    // set by each view tick while the shade panel is shown, and whether they
+    // are shown at all. levelLinesChanged() follows every change.
+    int levelLineL = 240, levelLineR = 240;
+    bool levelLinesVisible = true;
+
     // ---- controls (named as the panel names them)
     TitleArea* btTitle;
     ImageButton *btPgmOpA, *btPgmOpB, *btset, *about, *btMin, *end;
@@ -180,6 +187,9 @@ signals:
     void shadeRequested();
     // Asked for after the state labels changed; the shade panel repaints.
     void shadeTextsChanged();
+    // The view tick moved the shade panel's level lines, or the view switch
+    // showed or hid them (levelLineL, levelLineR, levelLinesVisible).
+    void levelLinesChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;

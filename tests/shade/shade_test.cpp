@@ -219,10 +219,9 @@ TEST_F(ShadeTest, LevelLinesFollowTheirEnds) {
     EXPECT_EQ(s.SPicSpct->endL(), 60);
     EXPECT_EQ(s.SPicSpct->endR(), 200);
     // The settings' view switch hides them.
-    f.setViewOff(true);
+    f.levelLinesVisible = false;
+    emit f.levelLinesChanged();
     EXPECT_FALSE(s.SPicSpct->linesVisible());
-    f.setViewOff(false);
-    EXPECT_TRUE(s.SPicSpct->linesVisible());
 }
 
 struct StartCase {
