@@ -17,7 +17,7 @@ frmCD::frmCD(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->addWidget(Label1);
-    setFixedSize(300, 80);
+    setFixedSize(380, 72);
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     Timer1.setInterval(kWaitMs);
     Timer1.setSingleShot(true);

@@ -1,5 +1,7 @@
 #include "tools/pickers/file_list.h"
 
+#include <QStyle>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@ QStringList matchingFiles(const QString& folder, const QString& pattern) {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemClicked, this, [this] { emit fileClicked(); });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit fileDoubleClicked(); });
 }
@@ -47,7 +50,8 @@ void FileList::refresh() {
     const QString keep = fileName();
     clear();
     if (m_path.isEmpty()) return;
-    addItems(matchingFiles(m_path, m_pattern));
+    const QIcon icon = style()->standardIcon(QStyle::SP_MediaVolume);
+    for (const QString& name : matchingFiles(m_path, m_pattern)) addItem(new QListWidgetItem(icon, name));
     if (!keep.isEmpty()) setFileName(keep);
 }
 

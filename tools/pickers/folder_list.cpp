@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -11,6 +12,23 @@ namespace kova::tools {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kDepthRole = Qt::UserRole + 2;
+constexpr int kIndentPx = 12;
+
+// Draws each line moved right by its depth, icon included, so the path
+// reads as a tree.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem moved(option);
+        moved.rect.adjust(index.data(kDepthRole).toInt() * kIndentPx, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, moved, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(index.data(kDepthRole).toInt() * kIndentPx, 0);
+    }
+};
 
 QString normalised(const QString& folder) {
     QString p = QDir::cleanPath(folder);
@@ -38,7 +56,8 @@ QStringList subfolderNames(const QString& folder) {
 }
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
-    setUniformItemSizes(true);
+    setItemDelegate(new IndentDelegate(this));
+    setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::openItem);
 }
 
@@ -63,8 +82,9 @@ void FolderList::refresh() {
     QStringList parts = m_path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     auto line = [this](const QIcon& icon, int depth, const QString& text, const QString& target) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + text, this);
+        auto* item = new QListWidgetItem(icon, text, this);
         item->setData(kPathRole, target);
+        item->setData(kDepthRole, depth);
         item->setToolTip(target);
         return item;
     };
