@@ -54,3 +54,11 @@ QT_QPA_PLATFORM=xcb "$build/bench/startup_bench" "$build/app/kova" "$runs" "$roo
         peak_memory_playing_mb) echo "peak memory while playing:        $value MB (goal <= 45)";;
     esac
 done
+
+echo "== view tick while playing (spectrum and oscilloscope drawn on the panel, offscreen, null output)"
+QT_QPA_PLATFORM=offscreen "$build/bench/view_bench" "$song" 1000 2>/dev/null | while read -r key value; do
+    case "$key" in
+        spectrum_median_ms) echo "spectrum tick, median:     $value ms (goal <= 0.3)";;
+        oscilloscope_median_ms) echo "oscilloscope tick, median: $value ms (goal <= 0.3)";;
+    esac
+done

@@ -95,6 +95,7 @@ void Form1::KOVAini() {
         text(L.TimeFlag, st.TxtsfFlag);
         flags.TimeMode = toInt(st.TxtsfFlag);
         text(L.Spectrum, st.LbSpectrum);
+        applySpectrumSetting();
 
         DecodeOption d{};
         Vbmp3Option o{};
@@ -111,6 +112,7 @@ void Form1::KOVAini() {
         if (L.OutSleep) o.OutSleep = *L.OutSleep;
         vbmp3_setVbmp3Option(&o);
         text(L.ViewMode, st.TxtViewMode);
+        if (st.TxtViewMode == QLatin1String("1")) setViewOff(true);
         if (L.ViewFlame) TimeView.setInterval(*L.ViewFlame);
         text(L.MainPanel, st.LbFront);
         menus.alwaysOnTop = st.LbFront == QLatin1String("1");
@@ -149,14 +151,9 @@ void Form1::KOVAini() {
         if (L.VEMode) st.TxtVE = *L.VEMode;
     }
     if (st.LbM3uList.isEmpty()) st.LbM3uList = config::IniPath() + QStringLiteral("KOVA.m3u");
-    // The equalizer's gains are the negated bar values.
-    if (st.TxtSetGE == QLatin1String("1")) {
-        std::int32_t gains[config::kEqBandCount];
-        for (int i = 0; i < config::kEqBandCount; ++i) gains[i] = -m_stored.EQ[std::size_t(i)];
-        vbmp3_setEqualizer(gains);
-    } else {
-        vbmp3_setEqualizer(nullptr);
-    }
+    // The equalizer window, loaded hidden, takes the bars and hands the
+    // gains (or "off") to the engine.
+    loadEqualizer();
 
     // Reopen the last file, unless the command line named one.
     if (!m_cmdLineFile) st.diswin = remembered;
@@ -222,6 +219,7 @@ void Form1::SavKOVAini() {
     s.NetPath = st.TxtNetPath;
     s.VEMode = st.TxtVE;
     s.EQUse = toInt(st.TxtSetGE);
+    storeEqualizer(s);
     s.Channel = toInt(st.txtChan);
     s.ViewMode = toInt(st.TxtViewMode);
     s.ViewFlame = TimeView.interval();

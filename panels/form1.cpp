@@ -14,6 +14,7 @@
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/panel_face.h"
 #include "panels/widgets/volume_bar.h"
+#include "sound/wave_canvas.h"
 #include "platform/mem_info.h"
 
 namespace kova::panels {
@@ -136,9 +137,9 @@ void Form1::buildControls() {
     Wave1->hide();
     btMem->hide();
 
-    picWaveFrm = new QWidget(this);
+    picWaveFrm = new QFrame(this);
     place(picWaveFrm, 1530, 560, 1350, 615);
-    picWave = new QWidget(picWaveFrm);
+    picWave = new sound::WaveCanvas(picWaveFrm);
     place(picWave, 0, 0, 1395, 555);
     picWave->setAutoFillBackground(true);
     QPalette wp = picWave->palette();
@@ -300,6 +301,7 @@ void Form1::connectControls() {
 
     // Pitch, speed, fades and repeat reach the engine and the tray's check marks.
     connectSoundControls();
+    setUpView();
 
     TimeNow.setInterval(100);
     Timer.setInterval(100);

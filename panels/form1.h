@@ -24,6 +24,7 @@
 #include "panels/key_table.h"
 #include "panels/menu_state.h"
 #include "player/power_off.h"
+#include "sound/wave_view.h"
 
 class QCheckBox;
 class QFrame;
@@ -32,6 +33,11 @@ class QListWidget;
 namespace kova::platform {
 class clsMemInfo;
 }
+
+namespace kova::sound {
+class WaveCanvas;
+class frmGE;
+}  // namespace kova::sound
 
 namespace kova::panels {
 
@@ -157,6 +163,27 @@ public:
     int levelLineL = 240, levelLineR = 240;
     bool levelLinesVisible = true;
 
+    // ---- spectrum view and equalizer (sound/form1_view.cpp, sound/form1_equalizer.cpp)
+    void Wave1_Click();   // to the oscilloscope
+    void Wave2_Click();   // to the spectrum
+    void btMem_Click();   // the memory meter over the running view
+    void TimeView_Timer();
+    // The view switch of the settings: off hides picWaveFrm, stops TimeView
+    // and hides the shade panel's level lines; on shows and starts them.
+    void setViewOff(bool off);
+    sound::WaveCanvas* waveCanvas() const;  // picWave
+    const sound::SpectrumBars& spectrumBars() const { return m_spectrumBars; }
+    int WaveMode = 1;  // 1 oscilloscope, 4 spectrum
+    void btgEQ_Click();  // shows the equalizer window, or closes it
+    // A pattern of the equalizer's popup by its menu index (the command
+    // line's "/eqN" through sound::eqMenuIndexOfOption), without showing it.
+    void GeqCmdLine(int menuIndex);
+    void GeqCmdReload();  // "/eqd": the equalizer window's "OK"
+    sound::frmGE* frmGEWindow();  // loads it (hidden) when needed
+    sound::frmGE* frmGELoaded() const;  // null when unloaded
+    std::array<std::int32_t, 10> EqGain{};  // engine gains = -(slider values)
+    int EqPresetNo = 0;
+
     // ---- controls (named as the panel names them)
     TitleArea* btTitle;
     ImageButton *btPgmOpA, *btPgmOpB, *btset, *about, *btMin, *end;
@@ -226,6 +253,14 @@ private:
     bool m_cmdLineFile = false;
     bool m_volumeGuard = false;
     QTimer m_retClick;         // tells a click of btRet from a double click
+    // ---- spectrum view and equalizer
+    void setUpView();             // the view buttons, timer and frame; btgEQ
+    void applySpectrumSetting();  // "Spectrum" through the matching button
+    void resetView();             // play starts on a clear picture
+    void loadEqualizer();         // start-up: gains from m_stored, chkUse's click
+    void storeEqualizer(config::StoredSettings& s) const;
+    sound::SpectrumBars m_spectrumBars;
+    QPointer<sound::frmGE> m_frmGE;
 };
 
 // Twips to pixels on this panel (15 twips per pixel).

@@ -177,6 +177,7 @@ void Form1::EnPlay() {
     if (getState() == 2) {
         vbmp3_restart();
     } else {
+        resetView();
         const int left = 100 - scLVol->value();
         const int right = 100 - scRVol->value();
         vbmp3_play();

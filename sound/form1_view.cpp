@@ -1,0 +1,119 @@
+// The main panel's view: the oscilloscope, the spectrum and the memory meter
+// in picWave, the three buttons that cycle them, the view timer, and the
+// level lines of the shade panel.
+#include <QFrame>
+#include <QRegion>
+
+#include <array>
+
+#include "panels/form1.h"
+#include "panels/widgets/image_button.h"
+#include "sound/wave_canvas.h"
+
+namespace kova::panels {
+
+void Form1::setUpView() {
+    // The frame's sunken border is 2 pixels (30 twips) on each side; the
+    // picture sits in its inner area, 1290 x 555 twips, which the drawing
+    // spans (the picture's own width, 1395, runs under the right border).
+    if (auto* frame = qobject_cast<QFrame*>(picWaveFrm)) {
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame->setLineWidth(2);
+        // Shades that sit on the dark panel face.
+        QPalette p = frame->palette();
+        p.setColor(QPalette::Dark, QColor(20, 20, 24));
+        p.setColor(QPalette::Light, QColor(112, 112, 124));
+        frame->setPalette(p);
+    }
+    const QRect inner = picWaveFrm->contentsRect();
+    picWave->move(inner.topLeft());
+    picWave->setMask(QRegion(0, 0, inner.width(), inner.height()));  // clipped to the frame's inside
+    // The memory meter covers the picture and its centre line.
+    LblUseRatio->raise();
+    connect(Wave1, &ImageButton::clicked, this, &Form1::Wave1_Click);
+    connect(Wave2, &ImageButton::clicked, this, &Form1::Wave2_Click);
+    connect(btMem, &ImageButton::clicked, this, &Form1::btMem_Click);
+    connect(&TimeView, &QTimer::timeout, this, &Form1::TimeView_Timer);
+    // The equalizer button sits in the settings row (sound/form1_equalizer.cpp).
+    connect(btgEQ, &ImageButton::clicked, this, &Form1::btgEQ_Click);
+}
+
+sound::WaveCanvas* Form1::waveCanvas() const { return static_cast<sound::WaveCanvas*>(picWave); }
+
+void Form1::Wave1_Click() {
+    LblUseRatio->hide();
+    WaveMode = 1;
+    waveCanvas()->Cls();
+    lineCenter->show();
+    Wave1->hide();
+    Wave2->show();
+    btMem->hide();
+    st.LbSpectrum = QStringLiteral("1");
+}
+
+void Form1::Wave2_Click() {
+    WaveMode = 4;
+    waveCanvas()->Cls();
+    lineCenter->hide();
+    Wave1->hide();
+    Wave2->hide();
+    btMem->show();
+    st.LbSpectrum = QStringLiteral("2");
+}
+
+void Form1::btMem_Click() {
+    // The drawing goes on under the label in the mode it had.
+    LblUseRatio->show();
+    btMem->hide();
+    Wave1->show();
+    Wave2->hide();
+    st.LbSpectrum = QStringLiteral("3");
+}
+
+void Form1::applySpectrumSetting() {
+    const QString& kind = st.LbSpectrum;
+    if (kind == QLatin1String("1"))
+        Wave1_Click();
+    else if (kind == QLatin1String("2"))
+        Wave2_Click();
+    else if (kind == QLatin1String("3"))
+        btMem_Click();
+}
+
+void Form1::setViewOff(bool off) {
+    picWaveFrm->setVisible(!off);
+    if (off)
+        TimeView.stop();
+    else if (!TimeView.isActive())
+        TimeView.start();
+    levelLinesVisible = !off;
+    emit levelLinesChanged();
+}
+
+void Form1::resetView() { waveCanvas()->Cls(); }
+
+void Form1::TimeView_Timer() {
+    // One tick: at most two pairs of 256-value buffers on the stack, pixels
+    // set in the persistent image, one repaint.
+    sound::WaveCanvas* canvas = waveCanvas();
+    const int H = canvas->heightTwips();
+    std::array<std::int32_t, sound::kViewValues> a{}, b{};
+    if (WaveMode == 1) {
+        vbmp3_getWave(a.data(), b.data());
+        canvas->Cls();
+        sound::drawOscilloscope(canvas->image(), a.data(), b.data(), H, picWaveFrm->contentsRect().width() * 15);
+    } else if (WaveMode == 4) {
+        vbmp3_getSpectrum(a.data(), b.data());
+        canvas->Cls();
+        m_spectrumBars.draw(canvas->image(), a.data(), b.data(), H);
+    }
+    if (shadeShown()) {
+        std::array<std::int32_t, sound::kViewValues> c{}, d{};
+        vbmp3_getSpectrum(c.data(), d.data());
+        levelLineL = c[0] * 2;
+        levelLineR = d[0] * 2;
+        emit levelLinesChanged();
+    }
+}
+
+}  // namespace kova::panels

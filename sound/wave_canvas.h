@@ -1,0 +1,44 @@
+// The main panel's view picture `picWave`: a widget that shows a persistent
+// drawing (what the view timer drew last) over its background picture.
+//
+// The drawing is an image of the widget's size in pixels (15 twips each). The
+// owner draws into image() and calls update(); Cls() puts the background
+// back. Child widgets (the centre line, the memory label) are painted over
+// the drawing. GUI thread only.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace kova::sound {
+
+class WaveCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit WaveCanvas(QWidget* parent = nullptr);
+
+    // The persistent drawing, always of the widget's size, 32-bit RGB.
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+    // Clears the drawing to the background picture (black where it has none).
+    void Cls();
+    // The background picture (a skin's), drawn from the top-left corner; a
+    // null image means plain black. Clears the drawing.
+    void setBackgroundPicture(const QImage& picture);
+    // Height and width in twips (pixels x 15).
+    int heightTwips() const { return height() * 15; }
+    int widthTwips() const { return width() * 15; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildBackground();
+
+    QImage m_background;  // the background at the widget's size
+    QImage m_picture;     // as given
+    QImage m_image;
+};
+
+}  // namespace kova::sound

@@ -1,0 +1,178 @@
+// The view on the real main panel: the three buttons, the settings that
+// restore it, the view timer's drawing while the engine plays, the picture
+// cleared at play start, and the shade panel's level lines.
+#include <QFrame>
+#include <QSignalSpy>
+
+#include "../ui/ui_env.h"
+#include "test_audio.h"
+#include "panels/widgets/image_button.h"
+#include "sound/wave_canvas.h"
+
+namespace kova::test {
+namespace {
+
+// Which of the three view buttons is shown, as one letter: O (Wave1, to the
+// oscilloscope), S (Wave2, to the spectrum), M (btMem, to the memory meter).
+QString shownButtons(const panels::Form1& f) {
+    QString s;
+    if (!f.Wave1->isHidden()) s += 'O';
+    if (!f.Wave2->isHidden()) s += 'S';
+    if (!f.btMem->isHidden()) s += 'M';
+    return s;
+}
+
+struct ViewState {
+    int waveMode;
+    QString buttons;
+    bool lineCenter, memoryLabel;
+    QString LbSpectrum;
+};
+
+void expectView(const panels::Form1& f, const ViewState& v, const char* when) {
+    EXPECT_EQ(f.WaveMode, v.waveMode) << when;
+    EXPECT_EQ(shownButtons(f), v.buttons) << when;
+    EXPECT_EQ(!f.lineCenter->isHidden(), v.lineCenter) << when;
+    EXPECT_EQ(!f.LblUseRatio->isHidden(), v.memoryLabel) << when;
+    EXPECT_EQ(f.st.LbSpectrum, v.LbSpectrum) << when;
+}
+
+int litPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
+    return n;
+}
+
+void click(panels::ImageButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
+
+class ViewTest : public PanelTest {};
+
+TEST_F(ViewTest, TheButtonsCycleOscilloscopeSpectrumMemory) {
+    auto& f = start();
+    expectView(f, {1, "S", true, false, ""}, "at start");
+    click(f.Wave2);
+    expectView(f, {4, "M", false, false, "2"}, "after Wave2");
+    click(f.btMem);
+    // The spectrum goes on under the memory label.
+    expectView(f, {4, "O", false, true, "3"}, "after btMem");
+    click(f.Wave1);
+    expectView(f, {1, "S", true, false, "1"}, "after Wave1");
+    // The memory meter over the oscilloscope, and back: always the oscilloscope.
+    click(f.Wave2);
+    click(f.btMem);
+    click(f.Wave1);
+    expectView(f, {1, "S", true, false, "1"}, "after a full turn");
+}
+
+TEST_F(ViewTest, SpectrumKeyIsRestoredAtStartAndSavedAtExit) {
+    const struct {
+        const char* value;
+        ViewState view;
+    } cases[] = {
+        {"1", {1, "S", true, false, "1"}},
+        {"2", {4, "M", false, false, "2"}},
+        {"3", {1, "O", true, true, "3"}},  // memory over the start-up oscilloscope
+        {"7", {1, "S", true, false, "7"}}, // no matching button: the start-up view
+    };
+    for (const auto& c : cases) {
+        writeIni(QByteArray("[KOVA]\nVersion=201RSX\n[Setting]\nSpectrum=") + c.value + "\n");
+        auto& f = start();
+        expectView(f, c.view, c.value);
+        f.end_Click();
+        EXPECT_TRUE(iniText().contains(QStringLiteral("Spectrum=%1\n").arg(c.value))) << c.value;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ViewTest, ViewModeOneSwitchesTheViewOffAndViewFlameSetsTheTimer) {
+    writeIni("[KOVA]\nVersion=201RSX\n[Config]\nViewMode=1\nViewFlame=50\n");
+    auto& f = start();
+    EXPECT_TRUE(f.picWaveFrm->isHidden());
+    EXPECT_FALSE(f.TimeView.isActive());
+    EXPECT_FALSE(f.levelLinesVisible);
+    EXPECT_EQ(f.TimeView.interval(), 50);
+    // A stop poll does not start the timer while the view is off.
+    f.btstop_Click();
+    EXPECT_FALSE(f.TimeView.isActive());
+    f.setViewOff(false);
+    EXPECT_FALSE(f.picWaveFrm->isHidden());
+    EXPECT_TRUE(f.TimeView.isActive());
+    EXPECT_TRUE(f.levelLinesVisible);
+}
+
+TEST_F(ViewTest, ViewIsOnWithTheDefaultTimerOnAFirstStart) {
+    writeIni("[KOVA]\nVersion=201RSX\n[Config]\nViewFlame=0\n");
+    auto& f = start();
+    EXPECT_FALSE(f.picWaveFrm->isHidden());
+    EXPECT_TRUE(f.TimeView.isActive());
+    EXPECT_EQ(f.TimeView.interval(), 20);
+}
+
+TEST_F(ViewTest, TicksDrawWhatPlaysAndPlayStartClearsThePicture) {
+    auto& f = start();
+    sound::WaveCanvas* canvas = f.waveCanvas();
+    ASSERT_EQ(canvas->image().size(), QSize(93, 37));
+    EXPECT_EQ(canvas->heightTwips(), 555);
+
+    // Something left in the picture from before is gone once play starts.
+    canvas->image().fill(Qt::white);
+    f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
+    f.NormalOpen();
+    EXPECT_EQ(litPixels(canvas->image()), 0);
+    ASSERT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 1; }));
+
+    // The 1000 Hz tone at -6 dBFS: the spectrum shows a bar near bin 12
+    // (bar column 3 uses bin 9, column 6 bin 18), i.e. some bar pixels.
+    f.Wave2_Click();
+    ASSERT_TRUE(waitFor([&] {
+        f.TimeView_Timer();
+        return litPixels(canvas->image()) > 2 * 29 + 4;  // more than the resting peak dots
+    }));
+    // The oscilloscope: 90 columns of dots spread over the picture.
+    f.Wave1_Click();
+    ASSERT_TRUE(waitFor([&] {
+        f.TimeView_Timer();
+        return litPixels(canvas->image()) > 60;
+    }));
+    // Stopped: the engine's values are zero, the dots lie on the middle row.
+    f.btstop_Click();
+    f.TimeView_Timer();
+    for (int x = 0; x < 93; ++x)
+        for (int y = 0; y < 37; ++y)
+            if (y != 18) {
+                EXPECT_EQ(canvas->image().pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
+            }
+}
+
+TEST_F(ViewTest, LevelLinesFollowTheSpectrumOnlyWhileTheShadePanelIsShown) {
+    auto& f = start();
+    QSignalSpy changed(&f, &panels::Form1::levelLinesChanged);
+    f.TimeView_Timer();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(f.levelLineL, 240);  // the lines' design length until a tick sets them
+
+    f.btTitle_DblClick();
+    ASSERT_TRUE(f.shadeShown());
+    f.TimeView_Timer();
+    EXPECT_EQ(changed.count(), 1);
+    // Stopped: both channels' first bin is 0.
+    EXPECT_EQ(f.levelLineL, 0);
+    EXPECT_EQ(f.levelLineR, 0);
+
+    // A 40 Hz tone lies in bin 0 (0 .. 86 Hz).
+    const QString low = dir.filePath("low.wav");
+    ASSERT_TRUE(writeToneWav(low, {{40, 0.5}}, 3));
+    f.st.diswin = low;
+    f.NormalOpen();
+    ASSERT_TRUE(waitFor([&] {
+        f.TimeView_Timer();
+        return f.levelLineL > 0;
+    }));
+    EXPECT_EQ(f.levelLineL % 2, 0);  // twice the level of bin 0
+}
+
+}  // namespace
+}  // namespace kova::test
