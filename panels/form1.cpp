@@ -335,6 +335,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         faceMousePress(me->button(), me->globalPosition().toPoint());
+        // Handled here: passed on, the press would reach the panel's face
+        // and ask for the menu a second time.
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

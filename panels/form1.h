@@ -33,6 +33,9 @@ class QListWidget;
 namespace kova::platform {
 class clsMemInfo;
 }
+namespace kova::player {
+class Form3;
+}
 
 namespace kova::sound {
 class WaveCanvas;
@@ -100,6 +103,13 @@ public:
     void btRet_Click();
     void btRet_DblClick();
     void PreviousEntry();
+
+    // ---- file selection and history (player/form3.cpp)
+    // The file-selection window, made on first use and kept (hidden) while
+    // the panel lives; its menu holds the file history.
+    player::Form3& form3();
+    // Sets the window's caption (kept in form3Caption too).
+    void setForm3Caption(const QString& text);
 
     // ---- clocks
     void TimeNow_Timer();
@@ -261,6 +271,7 @@ private:
     void storeEqualizer(config::StoredSettings& s) const;
     sound::SpectrumBars m_spectrumBars;
     QPointer<sound::frmGE> m_frmGE;
+    player::Form3* m_form3 = nullptr;  // child of the panel, see form3()
 };
 
 // Twips to pixels on this panel (15 twips per pixel).
