@@ -76,33 +76,6 @@ void Form1::receiveForwarded(const QStringList& arguments, const QString& workin
     CommandLineSplit(cmd.options);
 }
 
-void Form1::CommandLineSplit(const QStringList& options) {
-    for (const QString& o : options) {
-        if (o == QLatin1String("/p")) {
-            btplay_Click();
-        } else if (o == QLatin1String("/s")) {
-            btstop_Click();
-        } else if (o == QLatin1String("/m")) {
-            btPause_Click();
-        } else if (o == QLatin1String("/r1") || o == QLatin1String("/r0")) {
-            chrepeat->setChecked(o == QLatin1String("/r1"));
-            menus.mnRepeat = chrepeat->isChecked();
-        } else if (o == QLatin1String("/w") || o == QLatin1String("/n")) {
-            cmdPanelMode(o == QLatin1String("/w"));
-        } else if (o == QLatin1String("/a")) {
-            st.TxtStartUp = QStringLiteral("1");
-        } else if (o.startsWith(QLatin1String("/scr"))) {
-            if (flags.ControlledMode) continue;
-            flags.ScrState = o.mid(4).toInt() + 1;
-            ChgMoveScr();
-        } else if (o == QLatin1String("/x")) {
-            end_Click();
-            return;  // the program is ending: later options never run
-        }
-        // The other options arrive with the windows they act on.
-    }
-}
-
 void Form1::end_Click() {
     // The tray owner removes its icon once it exists.
     if (flags.ShutdownPhase != config::PlayerFlags::kShutdownSaving) SavKOVAini();

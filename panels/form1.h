@@ -89,6 +89,9 @@ public:
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
     std::function<void()> quitApplication;
+    // Whether the tray owner shows its icon (the panels may then hide into
+    // it); unset means no tray icon.
+    std::function<bool()> trayIconShown;
     std::function<void(QMessageBox::Icon, const QString& title, const QString& text)> showMessage;
 
     // ---- playback
@@ -220,6 +223,8 @@ signals:
     void trayRefreshRequested();
     // Right-click on the panel face: the tray owner's main popup menu.
     void mainMenuRequested(const QPoint& globalPos);
+    // Controlled mode: the tray owner removes its icon for good.
+    void trayIconRemovalRequested();
     // The shade panel should take over (double click on the title).
     void shadeRequested();
     // Asked for after the state labels changed; the shade panel repaints.
@@ -250,6 +255,8 @@ private:
     void setUpShade();
     void setUpKeys();
     void CommandLineSplit(const QStringList& options);
+    void cmdTrayOnly();         // "/h"
+    void cmdControlledMode();   // "/d"
 
     static config::StoredSettings defaultStoredSettings();
 
