@@ -38,7 +38,6 @@ void Form1::KOVAini() {
     ini.load(config::iniFilePath());
     const config::LoadedSettings L = config::loadSettings(ini);
     config::applyLoaded(L, m_stored);
-    form3().setHistory(m_stored.History);
 
     QString remembered;
     if (!L.versionOk) {
@@ -164,7 +163,7 @@ void Form1::KOVAini() {
     } else {
         setCaptions(st.diswin + QStringLiteral("：KOVA"));
     }
-    form3().FilePath();
+    if (m_form3) m_form3->FilePath();
 }
 
 void Form1::SavKOVAini() {

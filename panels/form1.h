@@ -111,6 +111,8 @@ public:
     // The file-selection window, made on first use and kept (hidden) while
     // the panel lives; its menu holds the file history.
     player::Form3& form3();
+    // Records a file as the newest history entry.
+    void recordHistory(const QString& path);
     // Sets the window's caption (kept in form3Caption too).
     void setForm3Caption(const QString& text);
 

@@ -126,7 +126,7 @@ void Form1::Opendata() {
     flags.TrayRefresh = true;
     getState();
     if (!flags.PlayOnOpen) return;
-    form3().recordHistory(st.diswin);
+    recordHistory(st.diswin);
     EnPlay();
 }
 
@@ -151,11 +151,11 @@ void Form1::NormalOpen(bool fromHistory) {
     LoadVol();
     fillStreamLabels();
     getState();
-    if (!fromHistory) form3().recordHistory(st.diswin);
+    if (!fromHistory) recordHistory(st.diswin);
     // Leave list playback.
     setFixedWidth(tw(kWidthTwips));
     MP3List->clear();
-    form3().hideWithPreview();
+    if (m_form3) m_form3->hideWithPreview();
     setForm3Caption(QStringLiteral("File Select(Audio file)"));
     btPgmOpB->show();
     btPgmOpA->hide();
@@ -186,7 +186,7 @@ void Form1::EnPlay() {
     Timer.start();
     flags.TrayRefresh = true;
     getState();
-    form3().FilePath();
+    if (m_form3) m_form3->FilePath();
     setCaptions(st.diswin + QStringLiteral("：KOVA"));
     emit shadeTextsChanged();
 }

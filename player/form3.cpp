@@ -222,8 +222,25 @@ void Form3::closeEvent(QCloseEvent* event) {
 namespace kova::panels {
 
 player::Form3& Form1::form3() {
-    if (!m_form3) m_form3 = new player::Form3(*this);
+    // Made on first use: most sessions never open it, and a window of lists
+    // costs memory and start-up time. Until then the history lives in the
+    // stored settings.
+    if (!m_form3) {
+        m_form3 = new player::Form3(*this);
+        m_form3->setHistory(m_stored.History);
+        m_form3->FilePath();
+    }
     return *m_form3;
+}
+
+void Form1::recordHistory(const QString& path) {
+    if (m_form3) {
+        m_form3->recordHistory(path);
+        return;
+    }
+    QStringList& h = m_stored.History;
+    h.prepend(path);
+    while (h.size() > player::Form3::kHistoryCount) h.removeLast();
 }
 
 void Form1::setForm3Caption(const QString& text) {

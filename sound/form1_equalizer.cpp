@@ -61,12 +61,12 @@ void Form1::loadEqualizer() {
         m_frmGE->close();
         m_frmGE = nullptr;
     }
-    sound::frmGE* w = frmGEWindow();
-    {
-        const QSignalBlocker block(w->chkUse);
-        w->chkUse->setChecked(st.TxtSetGE.trimmed().toInt() != 0);
-    }
-    w->chkUse_Click();
+    // What the hidden window's "Use Equalizer" click would do. The window
+    // itself is made when it is first shown, from EqGain and TxtSetGE: most
+    // sessions never open it, and it costs memory.
+    const bool on = st.TxtSetGE.trimmed().toInt() != 0;
+    sound::sendEqualizer(on ? &EqGain : nullptr);
+    st.TxtSetGE = on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void Form1::storeEqualizer(config::StoredSettings& s) const {

@@ -5,10 +5,16 @@
 
 namespace kova::engine {
 
-AnalysisTap::AnalysisTap() : m_ring(kRingFrames * 2, 0.0f) {}
+AnalysisTap::AnalysisTap() = default;
 
-void AnalysisTap::reset(int rate, int channels) {
+void AnalysisTap::reset(int rate, int channels, std::size_t minFrames) {
     std::lock_guard lock(m_mutex);
+    // What the window reads lies behind what is written by the output's
+    // buffer at most, so the ring only needs to be a little larger than it.
+    std::size_t frames = 1 << 14;
+    while (frames < minFrames + 4096) frames <<= 1;
+    m_ringFrames = frames;
+    m_ring.assign(frames * 2, 0.0f);
     m_rate = rate;
     m_channels = channels;
     m_pushed = 0;
@@ -16,13 +22,12 @@ void AnalysisTap::reset(int rate, int channels) {
     m_stamp = Clock::now();
     m_running = false;
     m_active = true;
-    std::fill(m_ring.begin(), m_ring.end(), 0.0f);
 }
 
 void AnalysisTap::push(const float* samples, std::size_t frames) {
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t slot = std::size_t(m_pushed + std::int64_t(i)) & (kRingFrames - 1);
+        const std::size_t slot = std::size_t(m_pushed + std::int64_t(i)) & (m_ringFrames - 1);
         const float l = samples[i * std::size_t(m_channels)];
         m_ring[slot * 2] = l;
         m_ring[slot * 2 + 1] = m_channels > 1 ? samples[i * std::size_t(m_channels) + 1] : l;
@@ -54,12 +59,12 @@ bool AnalysisTap::audible(int count, std::vector<float>& left, std::vector<float
         at += us * m_rate / 1000000;
     }
     at = std::clamp<std::int64_t>(at, 0, m_pushed);
-    const std::int64_t oldest = std::max<std::int64_t>(0, m_pushed - std::int64_t(kRingFrames) + count);
+    const std::int64_t oldest = std::max<std::int64_t>(0, m_pushed - std::int64_t(m_ringFrames) + count);
     at = std::max(at, oldest);
     for (int i = 0; i < count; ++i) {
         const std::int64_t frame = at - count + i;
         if (frame < 0) continue;
-        const std::size_t slot = std::size_t(frame) & (kRingFrames - 1);
+        const std::size_t slot = std::size_t(frame) & (m_ringFrames - 1);
         left[std::size_t(i)] = m_ring[slot * 2];
         right[std::size_t(i)] = m_ring[slot * 2 + 1];
     }

@@ -17,8 +17,9 @@ public:
 
     AnalysisTap();
 
-    // Worker thread. Starts a new stream (clears the history).
-    void reset(int rate, int channels);
+    // Worker thread. Starts a new stream (clears the history); the history
+    // holds at least `minFrames` (the output's buffer and then some).
+    void reset(int rate, int channels, std::size_t minFrames);
     // Worker thread: appends processed output frames.
     void push(const float* samples, std::size_t frames);
     // Worker thread: frames handed to the sink so far, frames still queued in
@@ -35,7 +36,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr std::size_t kRingFrames = 1 << 17;
+    std::size_t m_ringFrames = 0;  // a power of two
     std::mutex m_mutex;
     std::vector<float> m_ring;  // stereo interleaved
     std::int64_t m_pushed = 0;  // total frames pushed

@@ -286,7 +286,7 @@ void Session::run() {
         end(false);
         return;
     }
-    m_tap.reset(m_rate, m_chain.outChannels());
+    m_tap.reset(m_rate, m_chain.outChannels(), m_config.sinkBufferFrames);
     m_chain.startFadeIn();
     bool paused = false;
     std::int64_t lastDelay = -1;

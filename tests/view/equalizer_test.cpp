@@ -63,7 +63,10 @@ TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
     // Missing, unreadable and out-of-range values leave their bar at 0; no
     // value is carried over from the band before.
     auto& f = startWith("EQ0=10\nEQ2=abc\nEQ3=-50\nEQ4= 128 \nEQ5=300\nEQ6=-128\nEQ7=12.6\nEQ9=7\nEQUse=1\n");
-    sound::frmGE* w = f.frmGELoaded();
+    // The engine has the gains from start-up on; the window is made when it
+    // is first wanted, and shows them.
+    EXPECT_EQ(f.frmGELoaded(), nullptr);
+    sound::frmGE* w = f.frmGEWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
     const EqGains bars = {10, 0, 0, -50, 128, 0, -128, 13, 0, 7};
@@ -78,7 +81,7 @@ TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
 
 TEST_F(EqualizerTest, EqUseZeroSwitchesTheEngineOffAndLocksTheSliders) {
     auto& f = startWith("EQ0=-40\nEQUse=0\n");
-    sound::frmGE* w = f.frmGELoaded();
+    sound::frmGE* w = f.frmGEWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->chkUse->isChecked());
     EXPECT_FALSE(slidersEnabled(*w));
