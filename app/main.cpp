@@ -37,9 +37,16 @@ int main(int argc, char** argv) {
         if (!arguments.isEmpty()) kova::platform::InstanceLink::send(arguments, workingFolder);
         return 0;
     }
-    // Before the link answers anyone: a quit request that arrives from then
-    // on is handled (through the save) once the event loop runs.
+    // What arrives while the startup screen runs (a second start's command
+    // line, a quit signal) waits here for the panel, and is not lost.
+    struct Pending {
+        QList<QPair<QStringList, QString>> forwarded;
+        bool quit = false;
+    } pending;
     kova::platform::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &app, [&pending] { pending.quit = true; });
+    QObject::connect(&link, &kova::platform::InstanceLink::received, &app,
+                     [&pending](const QStringList& args, const QString& folder) { pending.forwarded.append({args, folder}); });
     link.listen();
 
     kova::app::installStartupMarks();
@@ -59,10 +66,23 @@ int main(int argc, char** argv) {
 
     kova::panels::Form1 form;
     form.st.TxtStUpTime = skipScreen ? QStringLiteral("1") : QStringLiteral("0");
+    kova::app::setStartupMarksPanel(&form);
+    if (!form.startUp(arguments, workingFolder)) return 1;
+    QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
+    QObject::disconnect(&link, nullptr, &app, nullptr);
     QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &form, &kova::panels::Form1::end_Click);
     QObject::connect(&link, &kova::platform::InstanceLink::received, &form,
                      &kova::panels::Form1::receiveForwarded);
-    kova::app::setStartupMarksPanel(&form);
-    if (!form.startUp(arguments, workingFolder)) return 1;
+    const auto ended = [&form] {
+        return form.flags.ShutdownPhase == kova::config::PlayerFlags::kShutdownSaving;
+    };
+    for (const auto& [args, folder] : pending.forwarded) {
+        if (ended()) break;
+        form.receiveForwarded(args, folder);
+    }
+    if (pending.quit && !ended()) form.end_Click();
+    // "/x" on the command line (or a quit that came early) has saved and
+    // released everything already: the event loop must not start.
+    if (ended()) return 0;
     return app.exec();
 }

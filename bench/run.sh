@@ -52,6 +52,7 @@ QT_QPA_PLATFORM=xcb "$build/bench/startup_bench" "$build/app/kova" "$runs" "$roo
         first_window_ms) echo "first window shown:               $value ms (goal <= 80)";;
         panel_with_file_ms) echo "main panel with the last file:    $value ms (goal <= 250)";;
         peak_memory_playing_mb) echo "peak memory while playing:        $value MB (goal <= 45)";;
+        cpu_playing_spectrum_percent) echo "CPU playing, spectrum every 20 ms: $value % of one core over 20 s (goal <= 1.5)";;
     esac
 done
 

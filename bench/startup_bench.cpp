@@ -1,8 +1,9 @@
 // Start-up of the program, measured from the moment the process is started:
-//   startup_bench KOVA RUNS FILE
+//   startup_bench KOVA RUNS FILE [SECONDS]
 // prints the median time to the first window painted (startup screen on),
 // the median time to the main panel painted with FILE reopened (startup
-// screen off), and the peak memory while FILE plays.
+// screen off), the peak memory while FILE plays, and the CPU share of the
+// whole program playing FILE with the spectrum drawn every 20 ms.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +93,22 @@ long peakKb(pid_t pid) {
     return -1;
 }
 
+// User plus system CPU time of a process, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 15) stime = std::atol(field.c_str());
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +144,19 @@ int main(int argc, char** argv) {
     Child c = spawn(exe, {file, "/p"}, playEnv);
     std::this_thread::sleep_for(std::chrono::seconds(5));
     std::printf("peak_memory_playing_mb %.1f\n", peakKb(c.pid) / 1024.0);
+    finish(c);
+
+    // The whole program playing with the spectrum drawn every 20 ms.
+    const int seconds = argc > 4 ? std::atoi(argv[4]) : 20;
+    writeIni(dir, "[KOVA]\nVersion=201RSX\n[Setting]\nOp=1\nSpectrum=2\n[Config]\nViewFlame=20\n");
+    c = spawn(exe, {file, "/p", "/r1"}, playEnv);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpu0 = cpuSeconds(c.pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double cpu = cpuSeconds(c.pid) - cpu0;
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("cpu_playing_spectrum_percent %.2f\n", 100 * cpu / wall);
     finish(c);
     std::system(("rm -rf '" + dir + "'").c_str());
     return 0;

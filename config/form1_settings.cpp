@@ -84,7 +84,8 @@ void Form1::KOVAini() {
             vbmp3_setFadeOut(*L.FadeOut == 1 ? 1 : 0);
         }
         if (L.SetWin) setFixedHeight(tw(*L.SetWin));
-        text(L.Window, st.TxtWindow);
+        // "Window" only says where to start (see startInShadePanel);
+        // TxtWindow follows the panel actually in use.
         text(L.EQUse, st.TxtSetGE);
         text(L.AutoTag, st.TxtAutoTag);
         text(L.ShoutCut, st.TxtShoutCut);
@@ -125,6 +126,10 @@ void Form1::KOVAini() {
         if (st.TxtSoftVol == QLatin1String("1")) {
             scLVol->setEnabled(true);
             scRVol->setEnabled(true);
+            // The bars above went to the stream volume while the kind was
+            // still the default; only one kind may attenuate.
+            vbmp3_setVolume(100, 100);
+            applyVolumeToEngine(100 - scLVol->value(), 100 - scRVol->value());
         }
         text(L.ProgramTagEdit, st.TxtPrgtagipt);
         text(L.SpectFFT, st.TxtFFT);

@@ -334,7 +334,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        faceMousePress(me->button(), me->globalPosition().toPoint());
+        // The clock labels are not part of the face's menu area.
+        if (watched != jikan && watched != TimJikan) faceMousePress(me->button(), me->globalPosition().toPoint());
         // Handled here: passed on, the press would reach the panel's face
         // and ask for the menu a second time.
         return true;

@@ -1,6 +1,5 @@
 // Moving the main panel: the screen-position cycle, minimising, the edge
 // lock, always on top, and files dropped on the panel.
-#include <QSystemTrayIcon>
 
 #include "panels/form1.h"
 #include "panels/form8.h"
@@ -27,9 +26,9 @@ void Form1::ChgMoveScr() {
 
 void Form1::btMin_Click() {
     if (st.TxtTaskState == QLatin1String("0")) {
-        // Reachable again through the tray icon; without a tray there would
-        // be no way back, so minimise instead.
-        if (QSystemTrayIcon::isSystemTrayAvailable())
+        // Reachable again through the tray icon; without one there would be
+        // no way back, so minimise instead.
+        if (trayIconShown && trayIconShown())
             hide();
         else
             showMinimized();

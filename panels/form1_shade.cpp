@@ -29,7 +29,7 @@ bool Form1::startInShadePanel() {
     // Only with a remembered file: a file named on the command line, or none
     // at all, starts in the main panel; so does tray-only mode.
     const bool remembered = !m_cmdLineFile && !st.diswin.isEmpty();
-    const int window = config::parseWholeNumber(st.TxtWindow).value_or(0);
+    const int window = m_stored.Window;
     const int task = config::parseWholeNumber(st.TxtTask).value_or(0);
     if (!remembered || window == 0 || task == 1) return false;
     form8->showInPlaceOfMain();
@@ -47,6 +47,7 @@ void Form1::cmdPanelMode(bool shadePanel) {
         form8->hide();
         show();
     }
+    st.TxtWindow = shadePanel ? QStringLiteral("1") : QStringLiteral("0");
     menus.mnuhEnabled = true;
     st.TxtTask = QStringLiteral("0");
     menus.trayOnly = false;

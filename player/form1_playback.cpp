@@ -44,9 +44,13 @@ int Form1::getState() {
         setPlaytimeLabels(shown);
     }
     flags.PlaySec = sec;
-    m_seekFromPoll = true;
-    scSeek->setValue(sec);
-    m_seekFromPoll = false;
+    // While the user holds the thumb the poll leaves it alone: moving it
+    // would seek back to the position polled.
+    if (!scSeek->isSliderDown()) {
+        m_seekFromPoll = true;
+        scSeek->setValue(sec);
+        m_seekFromPoll = false;
+    }
     if (st.TxtTaskState == QLatin1String("0") && flags.TrayRefresh) {
         emit trayRefreshRequested();
         flags.TrayRefresh = false;

@@ -9,6 +9,21 @@
 #include "engine/analysis/analysis_tap.h"
 
 namespace kova::engine {
+namespace {
+
+// 10 * log10(x) for x > 0, to about 0.001 dB: the levels are whole dB, and the
+// library's log10f is most of the spectrum's cost at 50 calls per second.
+float fastDb(float x) {
+    int e = 0;
+    const float m = std::frexp(x, &e);  // x = m * 2^e, m in [0.5, 1)
+    // log2(m) on [0.5, 1) by a least-squares fit of log2(1 + t), t = 2m - 1.
+    const float t = 2.0f * m - 1.0f;
+    const float log2m = t * (1.4385482f + t * (-0.6780915f + t * (0.3236504f + t * -0.0842971f))) - 1.0f;
+    constexpr float kDbPerOctave = 3.0102999f;  // 10 * log10(2)
+    return (float(e) + log2m) * kDbPerOctave;
+}
+
+}  // namespace
 
 Spectrum::Spectrum() : m_fft(kiss_fftr_alloc(kFftSize, 0, nullptr, nullptr)) { setWindow(1); }
 
@@ -47,9 +62,9 @@ bool Spectrum::compute(AnalysisTap& tap, std::int32_t* a, std::int32_t* b) {
         kiss_fftr(m_fft, in.data(), out.data());
         for (int k = 0; k < kBins; ++k) {
             const float re = out[std::size_t(k)].r, im = out[std::size_t(k)].i;
-            // A full-scale sine centred on a bin gives magnitude 1 here.
-            const float mag = 2.0f * std::sqrt(re * re + im * im) / m_windowGain;
-            const float level = mag > 0 ? 110.0f + 20.0f * std::log10(mag) : 0.0f;
+            // A full-scale sine centred on a bin gives power 1 here.
+            const float power = 4.0f * (re * re + im * im) / (m_windowGain * m_windowGain);
+            const float level = power > 0 ? 110.0f + fastDb(power) : 0.0f;
             dst[k] = std::int32_t(std::lround(std::clamp(level, 0.0f, 110.0f)));
         }
     }

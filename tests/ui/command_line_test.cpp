@@ -91,6 +91,17 @@ TEST_F(PanelTest, TrayOnlyKeepsAPanelWhileThereIsNoTrayIcon) {
     EXPECT_EQ(f.st.TxtTask, "0");
 }
 
+TEST_F(PanelTest, WindowKeyOnlyDecidesWhereToStart) {
+    writeIni(("[KOVA]\nVersion=201RSX\n[Setting]\nWindow=1\nFileName=" + fixture("l2_44k_stereo.mp2") + "\n").toUtf8());
+    // A file named on the command line starts in the main panel, and the
+    // panel in use (not the key read) is what is saved.
+    auto& f = start({fixture("l1_32k_mono.mp1")});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.shadeShown());
+    f.end_Click();
+    EXPECT_TRUE(iniText().contains("Window=0"));
+}
+
 TEST_F(PanelTest, FileAndOptionsOnAFirstStart) {
     auto& f = start({fixture("l2_44k_stereo.mp2"), "/p", "/r1"});
     EXPECT_EQ(f.st.diswin, fixture("l2_44k_stereo.mp2"));

@@ -76,6 +76,14 @@ TEST_F(ProgramTest, SecondStartHandsOverAndEndsWithoutSaving) {
     startFirst({"/u"});
 }
 
+TEST_F(ProgramTest, ExitOptionOnTheFirstStartEndsTheProcess) {
+    first.setProcessEnvironment(env);
+    first.start(KOVA_BINARY, {"/u", "/r1", "/x", "/p"});
+    ASSERT_TRUE(first.waitForFinished(10000)) << "the program kept running after /x";
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(ini().contains("Repeat=1"));
+}
+
 TEST_F(ProgramTest, TermSignalQuitsThroughTheSave) {
     startFirst({"/u", "/r1"});
     ::kill(pid_t(first.processId()), SIGTERM);
