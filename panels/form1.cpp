@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "panels/title_area.h"
+#include "panels/twips_layout.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/panel_face.h"
 #include "panels/widgets/volume_bar.h"
@@ -26,10 +27,6 @@ const QColor kFace(64, 64, 64);         // &H00404040&
 const QColor kDeepBlue(0, 0, 64);       // &H00400000&
 const QColor kGreyLine(128, 128, 128);  // &H00808080&
 
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(tw(left), tw(top), std::max(1, tw(width)), std::max(1, tw(height)));
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, double l, double t, double w, double h, const char* font,
                   qreal pt, bool bold) {
     auto* label = new QLabel(text, parent);
@@ -41,19 +38,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text, double l, double t, doub
     label->setPalette(p);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
-}
-
-QFrame* makeLine(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour) {
-    auto* line = new QFrame(parent);
-    if (x1 == x2)
-        place(line, x1, std::min(y1, y2), 15, std::abs(y2 - y1));
-    else
-        place(line, std::min(x1, x2), y1, std::abs(x2 - x1), 15);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, colour);
-    line->setPalette(p);
-    return line;
 }
 
 }  // namespace

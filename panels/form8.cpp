@@ -14,6 +14,7 @@
 #include "panels/form1.h"
 #include "panels/key_preview.h"
 #include "panels/title_area.h"
+#include "panels/twips_layout.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/panel_face.h"
 
@@ -23,10 +24,6 @@ namespace {
 const QColor kShadeText(192, 192, 255);   // &H00FFC0C0&
 const QColor kLevelLine(128, 128, 255);   // &H00FF8080&
 const QColor kGreyLine(128, 128, 128);    // &H00808080&
-
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(tw(left), tw(top), std::max(1, tw(width)), std::max(1, tw(height)));
-}
 
 // The restore button's symbol: a window frame with its title bar, the sign
 // for "back to the full panel". Drawn over the built-in button face.
@@ -67,19 +64,6 @@ QLabel* makeLabel(QWidget* parent, double l, double t, double w, double h, const
     label->setPalette(p);
     label->setContentsMargins(0, 0, 0, 0);
     return label;
-}
-
-QFrame* makeLine(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour) {
-    auto* line = new QFrame(parent);
-    if (x1 == x2)
-        place(line, x1, std::min(y1, y2), 15, std::abs(y2 - y1));
-    else
-        place(line, std::min(x1, x2), y1, std::abs(x2 - x1), 15);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, colour);
-    line->setPalette(p);
-    return line;
 }
 
 }  // namespace

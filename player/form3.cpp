@@ -14,7 +14,7 @@
 
 #include "panels/form1.h"
 #include "panels/title_area.h"
-#include "platform/special_folder.h"
+#include "platform/known_folders.h"
 #include "tools/frm_sub_menu.h"
 #include "tools/pickers/drive_check.h"
 #include "tools/pickers/drive_list.h"

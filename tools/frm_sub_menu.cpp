@@ -7,7 +7,7 @@
 
 #include "config/ini.h"
 #include "panels/win_move.h"
-#include "platform/special_folder.h"
+#include "platform/known_folders.h"
 #include "tools/frm_network.h"
 #include "tools/pickers/picker_registry.h"
 
