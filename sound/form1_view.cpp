@@ -44,6 +44,7 @@ void Form1::Wave1_Click() {
     LblUseRatio->hide();
     WaveMode = 1;
     waveCanvas()->Cls();
+    waveCanvas()->present();
     lineCenter->show();
     Wave1->hide();
     Wave2->show();
@@ -54,6 +55,7 @@ void Form1::Wave1_Click() {
 void Form1::Wave2_Click() {
     WaveMode = 4;
     waveCanvas()->Cls();
+    waveCanvas()->present();
     lineCenter->hide();
     Wave1->hide();
     Wave2->hide();
@@ -90,7 +92,10 @@ void Form1::setViewOff(bool off) {
     emit levelLinesChanged();
 }
 
-void Form1::resetView() { waveCanvas()->Cls(); }
+void Form1::resetView() {
+    waveCanvas()->Cls();
+    waveCanvas()->present();
+}
 
 void Form1::TimeView_Timer() {
     // One tick: at most two pairs of 256-value buffers on the stack, pixels
@@ -107,6 +112,7 @@ void Form1::TimeView_Timer() {
         canvas->Cls();
         m_spectrumBars.draw(canvas->image(), a.data(), b.data(), H);
     }
+    canvas->present();
     if (shadeShown()) {
         std::array<std::int32_t, sound::kViewValues> c{}, d{};
         vbmp3_getSpectrum(c.data(), d.data());

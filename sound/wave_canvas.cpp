@@ -20,6 +20,16 @@ void WaveCanvas::Cls() {
         // Same size and format: one block copy, no allocation.
         std::memcpy(m_image.bits(), m_background.constBits(), std::size_t(m_background.sizeInBytes()));
     }
+}
+
+void WaveCanvas::present() {
+    if (m_shown.size() == m_image.size() &&
+        std::memcmp(m_shown.constBits(), m_image.constBits(), std::size_t(m_image.sizeInBytes())) == 0)
+        return;
+    if (m_shown.size() != m_image.size())
+        m_shown = m_image.copy();
+    else
+        std::memcpy(m_shown.bits(), m_image.constBits(), std::size_t(m_image.sizeInBytes()));
     update();
 }
 
@@ -37,6 +47,7 @@ void WaveCanvas::rebuildBackground() {
         p.drawImage(0, 0, m_picture);
     }
     m_image = m_background.copy();
+    m_shown = QImage();
     update();
 }
 

@@ -2,7 +2,7 @@
 // drawing (what the view timer drew last) over its background picture.
 //
 // The drawing is an image of the widget's size in pixels (15 twips each). The
-// owner draws into image() and calls update(); Cls() puts the background
+// owner draws into image() and calls present(); Cls() puts the background
 // back. Child widgets (the centre line, the memory label) are painted over
 // the drawing. GUI thread only.
 #pragma once
@@ -22,6 +22,9 @@ public:
     const QImage& image() const { return m_image; }
     // Clears the drawing to the background picture (black where it has none).
     void Cls();
+    // Shows the drawing. It is repainted only when it differs from what is
+    // on screen: a still view (stopped, silent) costs no repaint at all.
+    void present();
     // The background picture (a skin's), drawn from the top-left corner; a
     // null image means plain black. Clears the drawing.
     void setBackgroundPicture(const QImage& picture);
@@ -37,6 +40,7 @@ private:
     void rebuildBackground();
 
     QImage m_background;  // the background at the widget's size
+    QImage m_shown;       // what was last handed to the screen
     QImage m_picture;     // as given
     QImage m_image;
 };
