@@ -38,6 +38,17 @@ void Form1::KOVAini() {
     ini.load(config::iniFilePath());
     const config::LoadedSettings L = config::loadSettings(ini);
     config::applyLoaded(L, m_stored);
+    if (L.versionOk) {
+        // The equalizer's bands: a missing or unusable value repeats the band
+        // before it (the first band starts from 0), so a gap in the curve is
+        // bridged instead of dropping to 0 dB.
+        int previous = 0;
+        for (int i = 0; i < config::kEqBandCount; ++i) {
+            const auto& v = L.EQ[std::size_t(i)];
+            if (v && *v >= -128 && *v <= 128) previous = *v;
+            m_stored.EQ[std::size_t(i)] = previous;
+        }
+    }
 
     QString remembered;
     if (!L.versionOk) {

@@ -172,6 +172,9 @@ void Form1::buildControls() {
     chrepeat = check(QStringLiteral("Repeat"), 120, 2280, 855, 180);
     chkFadeIn = check(QStringLiteral("FadeIn"), 1080, 2280, 855, 195);
     chkFadeOut = check(QStringLiteral("FadeOut"), 2040, 2280, 975, 195);
+    chrepeat->setToolTip(QStringLiteral("１曲リピート"));
+    chkFadeIn->setToolTip(QStringLiteral("フェードイン"));
+    chkFadeOut->setToolTip(QStringLiteral("フェードアウト"));
     btmute = button(Glyph::Mute, QStringLiteral("ミュート"), 3300, 2265, 525, 255);
     btScr = button(Glyph::Screen, QStringLiteral("スクリーン"), 3830, 2265, 525, 255);
     cmdConvert = button(Glyph::Convert, QStringLiteral("コンバート"), 120, 2520, 960, 255);

@@ -295,7 +295,9 @@ void Form8::paintEvent(QPaintEvent*) {
 }
 
 void Form8::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton) emit m_main.mainMenuRequested(e->globalPosition().toPoint());
+    // Presses that labels and lines pass on are not the panel's own.
+    if (e->button() == Qt::RightButton && !childAt(e->position().toPoint()))
+        emit m_main.mainMenuRequested(e->globalPosition().toPoint());
 }
 
 bool Form8::eventFilter(QObject* watched, QEvent* event) {

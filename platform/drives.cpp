@@ -158,8 +158,12 @@ QList<DriveEntry> drivesFromMounts(const QList<MountLine>& mounts, const QString
 QList<DriveEntry> listDrives() {
     QList<MountLine> mounts = readMounts();
     // Bind mounts of single files (containers do this) are no drives.
+    // Only mounts that can be drives are looked at, and network ones are not
+    // touched at all: a dead server would block the call.
     mounts.erase(std::remove_if(mounts.begin(), mounts.end(),
-                                [](const MountLine& m) { return !QFileInfo(m.mountPoint).isDir(); }),
+                                [](const MountLine& m) {
+                                    return !wanted(m) || (!isNetworkFs(m.fsType) && !QFileInfo(m.mountPoint).isDir());
+                                }),
                  mounts.end());
     QStringList optical;
     const QDir dev(QStringLiteral("/dev"));

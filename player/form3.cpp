@@ -182,6 +182,8 @@ void Form3::Command1_Click() {
 
 void Form3::Command2_Click() { hideWithPreview(); }
 
+void Form3::reject() { hideWithPreview(); }
+
 void Form3::Command3_Click() { PopUpHistory->popup(Command3->mapToGlobal(QPoint(0, Command3->height()))); }
 
 void Form3::Command4_Click() { tools::frmSubMenu::popUpAtCursor(m_owner.st.TxtNetPath, this); }

@@ -35,6 +35,8 @@ class Form3 : public QDialog {
 public:
     explicit Form3(panels::Form1& owner);
     ~Form3() override;
+    // Escape and closing the window leave as Cancel does.
+    void reject() override;
 
     static inline const QString kCaption = QStringLiteral("File Select(MPx or WAV Audio file)");
     static inline const QString kPattern = QStringLiteral("*.mp3;*.mp2;*.mp1;*.mpg;*.rmp;*.wav");

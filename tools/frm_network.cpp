@@ -62,7 +62,7 @@ frmNetwork::frmNetwork(QString& netPath, QWidget* parent)
 
     connect(Command1, &QPushButton::clicked, this, &frmNetwork::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmNetwork::Command2_Click);
-    connect(TxtNetwork, &QLineEdit::returnPressed, this, &frmNetwork::Command1_Click);
+    // Return in the path box reaches OK as the dialog's default button.
 }
 
 void frmNetwork::Command1_Click() {

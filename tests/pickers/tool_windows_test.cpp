@@ -65,6 +65,17 @@ TEST_F(ToolWindowsTest, PathEntryGoesToTheFolderOfATypedOrDroppedPath) {
     EXPECT_TRUE(answers.shown.isEmpty());
 }
 
+TEST_F(ToolWindowsTest, ReturnOnABadPathSaysSoOnce) {
+    SomePicker picker(base);
+    QPointer<frmNetwork> w = new frmNetwork(netPath);
+    w->showModal();
+    w->TxtNetwork->setText(base + "/gone/song.mp3");
+    QTest::keyClick(w->TxtNetwork, Qt::Key_Return);
+    EXPECT_EQ(answers.shown.size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    w->close();
+}
+
 TEST_F(ToolWindowsTest, PathEntryRefusesWhatCannotBeOpened) {
     SomePicker picker(base);
     QPointer<frmNetwork> w = new frmNetwork(netPath);

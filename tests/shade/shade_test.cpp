@@ -191,8 +191,21 @@ TEST_F(ShadeTest, RightClickOpensTheMainMenuAndDropsOpenFiles) {
     Form8& s = shadeOf(f);
     QTest::mouseDClick(f.btTitle, Qt::LeftButton);
     QSignalSpy menu(&f, &panels::Form1::mainMenuRequested);
-    for (QWidget* w : {static_cast<QWidget*>(&s), static_cast<QWidget*>(s.Sdiswin), static_cast<QWidget*>(s.SPicSpct)})
+    // The panel's own face: a point no control covers.
+    QPoint face(-1, -1);
+    for (int y = 0; y < s.height() && face.x() < 0; ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (!s.childAt(x, y)) {
+                face = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(face.x(), 0);
+    QTest::mouseClick(&s, Qt::RightButton, {}, face);
+    for (QWidget* w : {static_cast<QWidget*>(s.Sdiswin), static_cast<QWidget*>(s.SPicSpct)})
         QTest::mouseClick(w, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(menu.count(), 3);
+    // A label that passes the press on is not the face.
+    QTest::mouseClick(s.lbStateS, Qt::RightButton, {}, QPoint(2, 2));
     EXPECT_EQ(menu.count(), 3);
 
     QMimeData mime;

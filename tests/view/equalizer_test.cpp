@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
-    // Missing, unreadable and out-of-range values leave their bar at 0; no
-    // value is carried over from the band before.
+    // A missing, unreadable or out-of-range value repeats the band before it
+    // (the first band starts from 0).
     auto& f = startWith("EQ0=10\nEQ2=abc\nEQ3=-50\nEQ4= 128 \nEQ5=300\nEQ6=-128\nEQ7=12.6\nEQ9=7\nEQUse=1\n");
     // The engine has the gains from start-up on; the window is made when it
     // is first wanted, and shows them.
@@ -69,7 +69,7 @@ TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
     sound::frmGE* w = f.frmGEWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
-    const EqGains bars = {10, 0, 0, -50, 128, 0, -128, 13, 0, 7};
+    const EqGains bars = {10, 10, 10, -50, 128, 128, -128, 13, 13, 7};
     EXPECT_EQ(sliders(*w), bars);
     EXPECT_EQ(f.EqGain, negated(bars));
     EXPECT_TRUE(w->chkUse->isChecked());

@@ -1,5 +1,7 @@
 #include "tools/pickers/drive_check.h"
 
+#include <QApplication>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,7 +25,8 @@ DriveCheckHooks& driveCheckHooks() {
     static DriveCheckHooks hooks;
     if (!hooks.door) hooks.door = &platform::cdDoor;
     if (!hooks.waitForDisc) hooks.waitForDisc = [] {
-        player::frmCD wait;
+        player::frmCD wait(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                            : QApplication::activeWindow());
         wait.exec();
     };
     return hooks;
@@ -53,7 +56,9 @@ void runDriveCheck(DriveList& drive, FolderList& folder, const QString& notReady
         }
         if (ask(QMessageBox::Information, kCheckTitle, notReadyText, QMessageBox::Retry | QMessageBox::Cancel) ==
             QMessageBox::Retry) {
+            // A disc mounted meanwhile lists the drive under its mount.
             drive.refreshDrives();
+            drive.selectQuietly(chosen.device.isEmpty() ? chosen.root : chosen.device);
             continue;
         }
         break;
