@@ -8,14 +8,6 @@
 
 namespace kova::panels {
 
-QStringList droppedFiles(const QMimeData* mime) {
-    QStringList out;
-    if (!mime || !mime->hasUrls()) return out;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) out << url.toLocalFile();
-    return out;
-}
-
 TitleArea::TitleArea(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     setCursor(Qt::SizeAllCursor);

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QMimeData;
+#include "panels/widgets/dropped_files.h"
 
 namespace kova::panels {
 
@@ -37,8 +37,5 @@ private:
     bool m_dragging = false;
     QPoint m_press;  // where the press was, relative to the title area
 };
-
-// Local files of a drop (file: URLs only); empty for anything else.
-QStringList droppedFiles(const QMimeData* mime);
 
 }  // namespace kova::panels

@@ -10,24 +10,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "panels/widgets/dropped_files.h"
 #include "tools/pickers/ask.h"
 #include "tools/pickers/drive_list.h"
 #include "tools/pickers/folder_list.h"
 #include "tools/pickers/picker_registry.h"
 
 namespace kova::tools {
-namespace {
-
-QStringList localPaths(const QMimeData* mime) {
-    QStringList out;
-    if (!mime || !mime->hasUrls()) return out;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) out << url.toLocalFile();
-    return out;
-}
-
-}  // namespace
-
 frmNetwork::frmNetwork(QString& netPath, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -110,14 +99,14 @@ bool frmNetwork::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::DragEnter) {
             auto* e = static_cast<QDragEnterEvent*>(event);
-            if (!localPaths(e->mimeData()).isEmpty()) {
+            if (!panels::droppedFiles(e->mimeData()).isEmpty()) {
                 e->acceptProposedAction();
                 return true;
             }
         }
         if (event->type() == QEvent::Drop) {
             auto* e = static_cast<QDropEvent*>(event);
-            const QStringList paths = localPaths(e->mimeData());
+            const QStringList paths = panels::droppedFiles(e->mimeData());
             if (!paths.isEmpty()) {
                 dropPaths(paths);
                 e->acceptProposedAction();
@@ -138,11 +127,11 @@ void frmNetwork::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmNetwork::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!panels::droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void frmNetwork::dropEvent(QDropEvent* event) {
-    dropPaths(localPaths(event->mimeData()));
+    dropPaths(panels::droppedFiles(event->mimeData()));
     event->acceptProposedAction();
 }
 

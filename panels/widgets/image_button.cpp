@@ -1,5 +1,7 @@
 #include "panels/widgets/image_button.h"
 
+#include "panels/widgets/dropped_files.h"
+
 #include "panels/widgets/panel_face.h"
 
 #include <QDragEnterEvent>
@@ -14,18 +16,6 @@
 
 namespace kova::panels {
 namespace {
-
-QStringList localFiles(const QMimeData* mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
 
 struct Palette {
     QColor top, bottom, rim, highlight, ink;
@@ -290,7 +280,7 @@ void ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ImageButton::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptDrops() && !localFiles(event->mimeData()).isEmpty())
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -298,7 +288,7 @@ void ImageButton::dragEnterEvent(QDragEnterEvent* event)
 
 void ImageButton::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (acceptDrops() && !localFiles(event->mimeData()).isEmpty())
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -306,7 +296,7 @@ void ImageButton::dragMoveEvent(QDragMoveEvent* event)
 
 void ImageButton::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = acceptDrops() ? localFiles(event->mimeData()) : QStringList();
+    const QStringList paths = acceptDrops() ? droppedFiles(event->mimeData()) : QStringList();
     if (paths.isEmpty()) {
         event->ignore();
         return;

@@ -1,3 +1,6 @@
+// The main of the window tests: GoogleTest with the QApplication the windows
+// need, offscreen unless the environment chooses a platform, and the real
+// system shutdown always refused.
 #include <gtest/gtest.h>
 
 #include <QApplication>
