@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/decoders/decoder.h"
@@ -104,6 +105,12 @@ public:
             const double sec = double(m_info.totalFrames) / rate;
             const double bytes = double(layout.audioEnd - layout.audioStart);
             m_info.bitrateKbps = sec > 0 ? int(bytes * 8 / sec / 1000 + 0.5) : fi.bitrate;
+            // A constant-rate stream whose header frame says otherwise comes
+            // out a little above its rate (the header frame, padding): show
+            // the rate of its frames then.
+            const int header = layout.firstHeader.bitrateKbps;
+            if (header > 0 && std::abs(m_info.bitrateKbps - header) <= std::max(2, header / 50))
+                m_info.bitrateKbps = header;
         }
         return true;
     }
