@@ -65,11 +65,11 @@ static_assert(sizeof(DecodeOption) == 12);
 // about 26 ms at 44.1 kHz).
 struct Vbmp3Option {
     // Decode-ahead: how many frames of decoded audio the engine keeps ready
-    // before the output. 1..1000; default 30 (about 0.8 s at 44.1 kHz).
+    // before the output. 1..500; default 30 (about 0.8 s at 44.1 kHz).
     int32_t InFlame;
     // Output buffer: how many frames the sound output holds (the latency of
-    // what you hear, and of the spectrum). 1..1000, at least 20 ms in effect;
-    // default 20 (about 0.5 s at 44.1 kHz).
+    // what you hear, and of the spectrum). 1..100 (up to 2.6 s), at least
+    // 20 ms in effect; default 20 (about 0.5 s at 44.1 kHz).
     int32_t OutFlame;
     // Milliseconds the engine thread rests after each decode step while
     // playing in real time (0 never rests). 0..100; default 5.
@@ -105,6 +105,7 @@ int32_t vbmp3_setVbmp3Option(const Vbmp3Option* option);
 int32_t vbmp3_setFrameReadFlag(int32_t allFrames);
 // 1: seeks jump to a position estimated from the first frame (fast, may be off
 // by a little in VBR files without a seek table); 0: seeks are sample exact.
+// Taken at the next vbmp3_open, so it may be set at any time.
 int32_t vbmp3_quickSeek(int32_t on);
 // Window of the spectrum FFT: 0 rectangle, 1 Hann (default), 2 Hamming,
 // 3 Blackman. Other values are refused.

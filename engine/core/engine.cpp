@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +65,15 @@ bool Engine::setDecodeOption(const DecodeOption& o) {
     if (o.Sampling < 0 || o.Sampling > 2 || o.Channel < 0 || o.Channel > 1 || o.OutRate < 1024 ||
         o.OutRate > 1048576)
         return false;
+    const bool reopen = !m_path.empty() && o.Sampling != m_openShift;
     m_decode = o;
     m_sound.monoMix = o.Channel == 1;
+    // Positions and lengths are counted at the decoded rate: a new output
+    // rate needs the file opened at it.
+    if (reopen) {
+        const std::string path = m_path;
+        open(path, nullptr);
+    }
     return true;
 }
 
@@ -110,6 +119,7 @@ bool Engine::open(const std::string& path, OpenInfo* info) {
     if (!decoder || decoder->info().totalFrames <= 0) return false;
 
     m_path = path;
+    m_openShift = m_decode.Sampling;
     m_layout = layout;
     m_info = decoder->info();
     m_decoder = std::move(decoder);
@@ -144,7 +154,7 @@ bool Engine::close() {
 bool Engine::mpegInfo(MpegInfo* info) const {
     if (!info || m_path.empty()) return false;
     *info = {};
-    const int shift = m_decode.Sampling;
+    const int shift = m_openShift;
     const std::int64_t samples = m_info.totalFrames << shift;
     info->bitRate = m_info.bitrateKbps;
     info->samplingRate = m_info.fileRate;
@@ -166,14 +176,15 @@ bool Engine::mpegInfo(MpegInfo* info) const {
     return true;
 }
 
-std::int64_t Engine::totalSamples() const { return m_path.empty() ? 0 : m_info.totalFrames << m_decode.Sampling; }
+std::int64_t Engine::totalSamples() const { return m_path.empty() ? 0 : m_info.totalFrames << m_openShift; }
 
 std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) {
     if (!forWave && m_decoder) return std::move(m_decoder);
     DecoderParams params;
     params.format = format;
-    params.downShift = forWave ? 0 : m_decode.Sampling;
-    params.scanAllFrames = m_allFrames;
+    params.downShift = forWave ? 0 : m_openShift;
+    // The length is known from the open; a second scan would only stall.
+    params.scanAllFrames = false;
     params.quickSeek = m_quickSeek;
     return openDecoder(m_path, m_layout, params);
 }
@@ -227,6 +238,7 @@ bool Engine::play() {
     SessionConfig c = baseConfig();
     c.decoder = takeDecoder(SampleFormat::Float, false);
     if (!c.decoder) return false;
+    c.totalFrames = m_info.totalFrames;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
     return true;
@@ -234,6 +246,11 @@ bool Engine::play() {
 
 bool Engine::decodeWave(const std::string& out, bool withSound) {
     if (m_path.empty() || out.empty()) return false;
+    // The file is written beside the output's name: refuse at once when its
+    // folder cannot take it, rather than failing later on the worker.
+    const auto slash = out.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : out.substr(0, slash);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
     if (m_session) retireSession();
     reapRetired(false);
     SessionConfig c = baseConfig();
@@ -241,6 +258,7 @@ bool Engine::decodeWave(const std::string& out, bool withSound) {
     c.wavePath = out;
     c.decoder = takeDecoder(SampleFormat::S16, true);
     if (!c.decoder) return false;
+    c.totalFrames = m_info.totalFrames << m_openShift;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
     return true;
@@ -277,7 +295,7 @@ std::int64_t Engine::fileFramesPlayed() {
     const auto snap = m_session->snapshot();
     if (snap.state == 0) return 0;
     // Decode sessions run at the file's own rate; playback at the decoded one.
-    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_decode.Sampling : 0;
+    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_openShift : 0;
     return snap.fileFrame << shift;
 }
 
@@ -347,7 +365,9 @@ bool Engine::setEqualizer(const std::int32_t* gains) {
 }
 
 bool Engine::reload() {
-    if (!m_session || m_session->snapshot().state == 0) return false;
+    // A decode run writes every frame once; going back would write it twice.
+    if (!m_session || m_session->snapshot().state == 0 || m_session->mode() != SessionConfig::Mode::Play)
+        return false;
     m_session->requestReload();
     return true;
 }
@@ -365,7 +385,8 @@ bool Engine::setFadeOut(int on) {
 }
 
 bool Engine::fadeOut() {
-    if (!m_session || m_session->snapshot().state != 1) return false;
+    if (!m_session || m_session->snapshot().state != 1 || m_session->mode() != SessionConfig::Mode::Play)
+        return false;
     m_session->requestFadeOutNow();
     return true;
 }

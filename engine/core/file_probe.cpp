@@ -27,7 +27,9 @@ std::uint32_t be32(const unsigned char* p) {
 
 class File {
 public:
-    explicit File(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // Non-blocking open: a named pipe or device must not stall the caller
+    // (only regular files are audio files).
+    explicit File(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat st {};
         if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))
             m_size = st.st_size;
@@ -57,12 +59,13 @@ private:
     std::int64_t m_size = 0;
 };
 
-// MacBinary: a 128-byte header in front of the data fork.
-bool isMacBinary(const std::vector<unsigned char>& h, std::int64_t fileSize) {
-    if (h.size() < 128 || h[0] != 0 || h[74] != 0 || h[82] != 0) return false;
-    if (h[1] < 1 || h[1] > 63) return false;
-    const std::uint32_t dataLen = be32(&h[83]);
-    return dataLen > 0 && std::int64_t(dataLen) <= fileSize - 128;
+// MacBinary: a 128-byte header in front of the data fork. Returns the data
+// fork's length (what follows it is padding and the resource fork), or 0.
+std::int64_t macBinaryDataLength(const std::vector<unsigned char>& h, std::int64_t fileSize) {
+    if (h.size() < 128 || h[0] != 0 || h[74] != 0 || h[82] != 0) return 0;
+    if (h[1] < 1 || h[1] > 63) return 0;
+    const std::int64_t dataLen = be32(&h[83]);
+    return dataLen > 0 && dataLen <= fileSize - 128 ? dataLen : 0;
 }
 
 // Size of an ID3v2 tag starting at p (header + body + footer), or 0.
@@ -251,10 +254,12 @@ FileLayout probeFile(const std::string& path) {
     out.fileSize = f.size();
 
     std::int64_t base = 0;
+    std::int64_t fileEnd = f.size();  // end of what may hold audio
     int type = 0;
     auto head = f.read(0, 128);
-    if (isMacBinary(head, f.size())) {
+    if (const std::int64_t dataLen = macBinaryDataLength(head, f.size())) {
         base = 128;
+        fileEnd = 128 + dataLen;
         type |= kTypeMacBinary;
         head = f.read(base, 128);
     }
@@ -290,7 +295,7 @@ FileLayout probeFile(const std::string& path) {
         // right after its header instead.
         start = base + tag < f.size() ? base + tag : base + 10;
     }
-    const std::int64_t end = trimTrailingTags(f, start, f.size());
+    const std::int64_t end = trimTrailingTags(f, start, fileEnd);
     if (end <= start) return out;
     const std::int64_t at = findFrameChain(f, start, end, out.firstHeader);
     if (at < 0) return out;

@@ -21,6 +21,7 @@ Session::Session(SessionConfig config, const SoundSettings& settings)
       m_volRight(m_config.volumeRight),
       // Set before the worker starts: snapshot() reads the rate from any time on.
       m_rate(m_config.decoder->info().rate),
+      m_totalFrames(m_config.totalFrames > 0 ? m_config.totalFrames : m_config.decoder->info().totalFrames),
       m_inChannels(m_config.decoder->info().channels) {}
 
 Session::~Session() {
@@ -121,6 +122,13 @@ PlaybackSnapshot Session::snapshot() const {
 }
 
 void Session::publish(int state, bool running) {
+    {
+        // A pause or resume the window thread asked for stands until the
+        // worker acts on it: the state it reported must not flip back.
+        std::lock_guard lock(m_cmdMutex);
+        if (m_pause && state == 1) state = 2;
+        if (m_resume && state == 2) state = 1;
+    }
     std::int64_t audibleOut = m_written;
     if (m_sink) audibleOut -= std::int64_t(m_sink->delayFrames());
     const std::int64_t file = audibleFileFrame(std::max<std::int64_t>(0, audibleOut));
@@ -153,7 +161,13 @@ bool Session::openSink() {
         if (!m_sink || !m_sink->open(fmt, m_config.sinkBufferFrames)) return false;
         std::fprintf(stderr, "kova: no sound output could be opened; playing silently\n");
     }
-    m_sink->setStreamVolume(m_volLeft, m_volRight);
+    float left, right;
+    {
+        std::lock_guard lock(m_cmdMutex);
+        left = m_volLeft;
+        right = m_volRight;
+    }
+    m_sink->setStreamVolume(left, right);
     m_hasStreamVolume = m_sink->hasStreamVolume();
     m_realtime = m_sink->realTime();
     return true;
@@ -258,7 +272,12 @@ void Session::run() {
         end(false);
         return;
     }
-    m_chain.configure(m_settings, m_rate, m_inChannels, si.totalFrames);
+    SoundSettings startSettings;
+    {
+        std::lock_guard lock(m_cmdMutex);
+        startSettings = m_settings;
+    }
+    m_chain.configure(startSettings, m_rate, m_inChannels, m_totalFrames);
     m_marks.push_back({0, 0});
 
     if (decodeOnly) {
@@ -297,6 +316,7 @@ void Session::run() {
         bool reload = false, fadeNow = false, settingsChanged = false, volumeChanged = false;
         std::int64_t seekTo = -1;
         SoundSettings settings;
+        float volLeft = 1.0f, volRight = 1.0f;
         {
             std::unique_lock lock(m_cmdMutex);
             if (paused && !m_stop && !m_resume && m_seekTo < 0 && !m_reload && !m_fadeOutNow)
@@ -326,9 +346,11 @@ void Session::run() {
             std::swap(settingsChanged, m_settingsChanged);
             std::swap(volumeChanged, m_volumeChanged);
             settings = m_settings;
+            volLeft = m_volLeft;
+            volRight = m_volRight;
         }
-        if (settingsChanged) m_chain.configure(settings, m_rate, m_inChannels, si.totalFrames);
-        if (volumeChanged) m_sink->setStreamVolume(m_volLeft, m_volRight);
+        if (settingsChanged) m_chain.configure(settings, m_rate, m_inChannels, m_totalFrames);
+        if (volumeChanged) m_sink->setStreamVolume(volLeft, volRight);
         if (seekTo >= 0 || reload || fadeNow) {
             const std::int64_t at = seekTo >= 0 ? seekTo
                                                 : audibleFileFrame(m_written - std::int64_t(m_sink->delayFrames()));

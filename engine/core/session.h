@@ -42,6 +42,9 @@ struct SessionConfig {
     int inSleepMs = 5;
     int outSleepMs = 0;
     float volumeLeft = 1.0f, volumeRight = 1.0f;
+    // The file's length in decoded frames when known better than the
+    // decoder's own estimate (the all-frames scan at open); 0 = the decoder's.
+    std::int64_t totalFrames = 0;
 };
 
 class Session {
@@ -111,7 +114,9 @@ private:
     std::atomic<bool> m_hasStreamVolume{false};
 
     // Worker-only state.
-    int m_rate = 0, m_inChannels = 0;
+    int m_rate = 0;
+    std::int64_t m_totalFrames = 0;  // the length as opened (exact after a scan)
+    int m_inChannels = 0;
     std::vector<float> m_decodeAhead;   // raw decoded frames, interleaved
     std::size_t m_aheadRead = 0;        // frames already taken from it
     std::int64_t m_aheadFileFrame = 0;  // file frame of the first untaken frame

@@ -26,6 +26,20 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     return true;
 }
 
+// The process's umask, read without changing it (umask() would change it for
+// every thread for a moment).
+mode_t currentUmask() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 022;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+        return mode_t(mask);
+    }
+    return 022;
+}
+
 void put16(unsigned char* p, std::uint16_t v) {
     p[0] = v & 0xFF;
     p[1] = v >> 8;
@@ -49,7 +63,9 @@ bool WaveWriter::open(const std::string& path, int rate, int channels) {
     m_tempPath = path + ".kova-tmp-XXXXXX";
     m_fd = ::mkstemp(m_tempPath.data());
     if (m_fd < 0) return false;
-    ::fchmod(m_fd, 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    // mkstemp makes the file private; a finished WAVE file gets the usual
+    // permissions of a new file.
+    ::fchmod(m_fd, 0666 & ~currentUmask());
     return writeHeader(0);
 }
 

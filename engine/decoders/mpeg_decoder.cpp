@@ -86,6 +86,13 @@ public:
         int channels = 0, encoding = 0;
         if (mpg123_getformat(m_mh, &rate, &channels, &encoding) != MPG123_OK) return false;
         if (rate <= 0 || channels < 1 || channels > 2) return false;
+        // Keep this channel count for the whole stream: frames that change it
+        // later (joined files, radio rips) are mixed or doubled to it instead
+        // of switching the sample layout under our feet. The rate stays free:
+        // a stray header in damaged data must not end the decoding.
+        mpg123_format_none(m_mh);
+        for (size_t i = 0; i < nrates; ++i)
+            mpg123_format(m_mh, rates[i], channels == 1 ? MPG123_MONO : MPG123_STEREO, enc);
 
         mpg123_frameinfo fi{};
         mpg123_info(m_mh, &fi);
@@ -99,7 +106,9 @@ public:
         m_info.samplesPerFrame = layout.firstHeader.samplesPerFrame;
         m_info.vbrKind = fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
         m_lastBitrate = fi.bitrate;
-        if (fi.vbr == MPG123_CBR && fi.bitrate > 0) {
+        // After the all-frames scan the length is exact, so the average is
+        // right even for a variable-rate file without a VBR header.
+        if (fi.vbr == MPG123_CBR && fi.bitrate > 0 && !p.scanAllFrames) {
             m_info.bitrateKbps = fi.bitrate;
         } else {
             const double sec = double(m_info.totalFrames) / rate;
@@ -128,11 +137,7 @@ public:
             const int rc = mpg123_read(m_mh, dst + done, frames * frameBytes - done, &got);
             done += got;
             if (rc == MPG123_DONE) break;
-            if (rc == MPG123_NEW_FORMAT) {
-                // A stream that changes rate or channels midway: we keep the
-                // first format, which mpg123 converts to when it can.
-                continue;
-            }
+            if (rc == MPG123_NEW_FORMAT) continue;  // same channels, locked at open
             if (rc != MPG123_OK && rc != MPG123_NEED_MORE) {
                 // Damaged data: mpg123 resyncs on the next call; give up
                 // only when it keeps failing without progress.

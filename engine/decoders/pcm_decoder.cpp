@@ -53,11 +53,12 @@ public:
         if (got < 0) return -1;
         const std::size_t outFrames = std::size_t(got) / factor;
         const int ch = m_info.channels;
+        const std::size_t fc = std::size_t(m_fileChannels);
         for (std::size_t i = 0; i < outFrames; ++i) {
             for (int c = 0; c < ch; ++c) {
                 float acc = 0;
                 for (std::size_t k = 0; k < factor; ++k)
-                    acc += m_buf[(i * factor + k) * std::size_t(m_fileChannels) + std::size_t(c)];
+                    acc += channelOf(&m_buf[(i * factor + k) * fc], std::size_t(c));
                 acc /= float(factor);
                 if (m_format == SampleFormat::Float) {
                     static_cast<float*>(out)[i * std::size_t(ch) + std::size_t(c)] = acc;
@@ -77,6 +78,28 @@ public:
     int currentBitrate() override { return m_info.bitrateKbps; }
 
 private:
+    // Left or right of one frame. More than two channels (WAVE_FORMAT_
+    // EXTENSIBLE 5.1 and the like, in the usual order front L, R, centre,
+    // LFE, back/side L, R) are mixed down: centre and surrounds at -3 dB, the
+    // LFE left out, scaled so that nothing clips.
+    float channelOf(const float* frame, std::size_t side) const {
+        const std::size_t n = std::size_t(m_fileChannels);
+        if (n <= 2) return frame[std::min(side, n - 1)];
+        constexpr float k = 0.70710678f;
+        float v = frame[side];
+        float weight = 1.0f;
+        v += k * frame[2];  // centre
+        weight += k;
+        if (n >= 6) {
+            v += k * frame[4 + side];  // surround of this side
+            weight += k;
+        } else if (n >= 5) {
+            v += k * frame[3 + side];
+            weight += k;
+        }
+        return v / weight;
+    }
+
     static int bitsOf(int format) {
         switch (format & SF_FORMAT_SUBMASK) {
         case SF_FORMAT_PCM_U8:

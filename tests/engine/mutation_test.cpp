@@ -1,6 +1,8 @@
 // Damaged copies of real files (bytes flipped, runs overwritten, cut short)
 // never crash or hang the engine: each either fails to open or plays to an
 // end.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,6 +56,39 @@ TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
         engine::takeCapturedAudio();
     }
     EXPECT_GT(opened, 30);  // most damage still leaves playable audio
+}
+
+}  // namespace
+}  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// Two files joined into one (as radio rips and careless joins are): the
+// stereo part is mixed to the mono layout the stream started with, and all
+// of it plays.
+TEST_F(EngineTest, JoinedStreamsKeepTheFirstChannelLayout) {
+    const std::string path = tempDir() + "/joined.mp3";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const char* part : {"l3_44k_mono.mp3", "l3_44k_joint_cbr128.mp3"}) {
+            const auto bytes = readAll(fixture(part));
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+    }
+    const auto heard = playToEnd(path);
+    ASSERT_EQ(heard.channels, 1);
+    EXPECT_NEAR(double(heard.samples.size()) / heard.rate, 13.0, 0.2);
+}
+
+// A named pipe is no audio file, and asking about one must not wait for a
+// writer that never comes.
+TEST_F(EngineTest, NamedPipeIsRefusedAtOnce) {
+    const std::string path = tempDir() + "/pipe.mp3";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(vbmp3_getFileType(path.c_str()), -1);
+    OpenInfo info{};
+    EXPECT_EQ(vbmp3_open(path.c_str(), &info) & 0xFFFF, 0);
 }
 
 }  // namespace

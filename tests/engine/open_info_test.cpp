@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, OpenInfoTest,
     ::testing::Values(InfoCase{"l3_44k_joint_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 1},
                       InfoCase{"l3_44k_id3.mp3", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"l3_ffmpeg_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 1},
+                      InfoCase{"l3_ffmpeg_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 0},
                       InfoCase{"tails.mp3", 2, 128, 44100, 10, 1, 3, 1},
                       InfoCase{"l3_44k_dual.mp3", 2, 192, 44100, 3, 1, 3, 2},
                       InfoCase{"l3_44k_mono.mp3", 1, 64, 44100, 3, 1, 3, 3},

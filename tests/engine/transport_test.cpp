@@ -230,9 +230,45 @@ TEST_F(EngineTest, StoppedDecodeLeavesAValidShorterFile) {
 TEST_F(EngineTest, DecodeWaveIntoAMissingFolderFailsWithoutHarm) {
     OpenInfo info{};
     ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
-    vbmp3_decodeWave((tempDir() + "/no/such/folder/x.wav").c_str());
-    EXPECT_TRUE(waitForState(0));
+    EXPECT_EQ(vbmp3_decodeWave((tempDir() + "/no/such/folder/x.wav").c_str()), 0);
+    EXPECT_EQ(vbmp3_getState(nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "/no"));
+}
+
+// A pause is in force from the moment it is accepted: a resume right after
+// it is never refused, however the worker's steps fall.
+TEST_F(EngineTest, PauseAndResumeBackToBack) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_play(), 1);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(vbmp3_pause(), 1) << i;
+        ASSERT_EQ(vbmp3_getState(nullptr), 2) << i;
+        ASSERT_EQ(vbmp3_restart(), 1) << i;
+        ASSERT_EQ(vbmp3_getState(nullptr), 1) << i;
+        if (i % 10 == 0) sleepMs(7);
+    }
+}
+
+// A new output rate set after the file was opened reopens it, so lengths
+// and positions stay in the file's own time.
+TEST_F(EngineTest, OutputRateChangedAfterOpen) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    DecodeOption d{1, 0, 24000};
+    ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+    EXPECT_NEAR(vbmp3_getTotalSamples(), 441000, 2000);
+    ASSERT_EQ(vbmp3_play(), 1);
+    sleepMs(600);
+    const double sec = vbmp3_getPlaySamples() / 44100.0;
+    EXPECT_GT(sec, 0.05);
+    EXPECT_LT(sec, 0.8);
+    ASSERT_EQ(vbmp3_seek(5), 1);
+    int32_t s = 0;
+    vbmp3_getState(&s);
+    EXPECT_EQ(s, 5);
 }
 
 }  // namespace
