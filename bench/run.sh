@@ -17,9 +17,10 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) print $(i + 1)}'; }
 now() { date +%s.%N; }
 
-echo "== decode 3 min MP3 to WAV (median of $runs, alternating)"
+decode_runs="${BENCH_DECODE_RUNS:-15}"
+echo "== decode 3 min MP3 to WAV (median of $decode_runs, alternating; both write a 31 MB file, ours also syncs it to disk)"
 ours=(); ref=()
-for _ in $(seq "$runs"); do
+for _ in $(seq "$decode_runs"); do
     ours+=("$(KOVA_AUDIO_OUTPUT=null-untimed "$bench" decode "$song" "$work/ours.wav" | field decode_seconds)")
     t0=$(now); mpg123 -q -w "$work/ref.wav" "$song"; t1=$(now)
     ref+=("$(echo "$t1 - $t0" | bc -l)")
