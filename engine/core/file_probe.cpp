@@ -294,6 +294,13 @@ FileLayout probeFile(const std::string& path) {
         // A size past the end of the file is a broken tag: look for audio
         // right after its header instead.
         start = base + tag < f.size() ? base + tag : base + 10;
+        // Taggers that add a tag in front of an old one leave several.
+        for (int more = 0; more < 8 && start + 10 < fileEnd; ++more) {
+            const auto next = f.read(start, 10);
+            const std::int64_t size = id3v2Size(next.data(), next.size());
+            if (size == 0 || start + size >= fileEnd) break;
+            start += size;
+        }
     }
     const std::int64_t end = trimTrailingTags(f, start, fileEnd);
     if (end <= start) return out;

@@ -3,6 +3,7 @@
 // end.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -89,6 +90,38 @@ TEST_F(EngineTest, NamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(vbmp3_getFileType(path.c_str()), -1);
     OpenInfo info{};
     EXPECT_EQ(vbmp3_open(path.c_str(), &info) & 0xFFFF, 0);
+}
+
+}  // namespace
+}  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// A second ID3v2 tag (a big one, with a picture) after the first, as some
+// taggers leave them: the audio after both is found and plays.
+TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
+    const std::string path = tempDir() + "/two_tags.mp3";
+    {
+        std::vector<char> tag(10 + 100000, 0);
+        std::memcpy(tag.data(), "ID3\x03\x00\x00", 6);
+        const std::uint32_t body = 100000;
+        tag[6] = char((body >> 21) & 0x7F);
+        tag[7] = char((body >> 14) & 0x7F);
+        tag[8] = char((body >> 7) & 0x7F);
+        tag[9] = char(body & 0x7F);
+        for (std::size_t i = 10; i < tag.size(); ++i) tag[i] = char(0xFF);  // sync-like bytes inside
+        auto first = readAll(fixture("l3_44k_id3.mp3"));  // ends its own tag, then audio
+        const std::size_t firstTag = 10 + ((std::size_t(first[6]) << 21) | (std::size_t(first[7]) << 14) |
+                                           (std::size_t(first[8]) << 7) | std::size_t(first[9]));
+        std::ofstream out(path, std::ios::binary);
+        out.write(first.data(), std::streamsize(firstTag));
+        out.write(tag.data(), std::streamsize(tag.size()));
+        out.write(first.data() + firstTag, std::streamsize(first.size() - firstTag));
+    }
+    EXPECT_EQ(vbmp3_getFileType(path.c_str()), 4);
+    const auto heard = playToEnd(path);
+    EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 10.0, 0.05);
 }
 
 }  // namespace
