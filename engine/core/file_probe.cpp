@@ -88,7 +88,24 @@ std::int64_t findFrameChain(const File& f, std::int64_t start, std::int64_t end,
     for (std::int64_t i = 0; i + 4 <= n && i <= kSyncSearchBytes; ++i) {
         if (buf[std::size_t(i)] != 0xFF) continue;
         MpegHeader h;
-        if (!parseMpegHeader(&buf[std::size_t(i)], h) || h.frameBytes <= 0) continue;
+        if (!parseMpegHeader(&buf[std::size_t(i)], h)) continue;
+        if (h.frameBytes <= 0) {
+            // Free format: no frame length in the header. Two more headers
+            // of the same kind at one steady distance make it a stream.
+            const auto same = [&](std::int64_t at) {
+                MpegHeader o;
+                return at + 4 <= n && buf[std::size_t(at)] == 0xFF && parseMpegHeader(&buf[std::size_t(at)], o) &&
+                       o.frameBytes <= 0 && o.version == h.version && o.layer == h.layer &&
+                       o.sampleRate == h.sampleRate;
+            };
+            for (std::int64_t d = 24; d <= 8192 && i + 2 * d + 4 <= n; ++d) {
+                if (same(i + d) && (same(i + 2 * d) || same(i + 2 * d + 1) || same(i + 2 * d - 1))) {
+                    first = h;
+                    return start + i;
+                }
+            }
+            continue;
+        }
         const std::int64_t next = start + i + h.frameBytes;
         if (next == end) {
             first = h;

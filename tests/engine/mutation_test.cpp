@@ -3,6 +3,7 @@
 // end.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,24 @@ TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
     EXPECT_EQ(vbmp3_getFileType(path.c_str()), 4);
     const auto heard = playToEnd(path);
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 10.0, 0.05);
+}
+
+}  // namespace
+}  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// Free format: the frames carry no bit rate (encoders use it for rates above
+// the table). It is found by the steady distance between headers.
+TEST_F(EngineTest, FreeFormatStreamPlays) {
+    const std::string wav = tempDir() + "/ff_src.wav", mp3 = tempDir() + "/free.mp3";
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav + "' synth 3 sine 1000 vol 0.5 2>/dev/null && lame --quiet --freeformat -b 400 '" +
+                            wav + "' '" + mp3 + "'";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "sox or lame is missing";
+    EXPECT_EQ(vbmp3_getFileType(mp3.c_str()), 0);
+    const auto heard = playToEnd(mp3);
+    EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 3.0, 0.05);
 }
 
 }  // namespace
