@@ -185,6 +185,7 @@ struct RiffInfo {
     char form[4] = {};
     int formatTag = -1;
     std::int64_t dataStart = -1, dataEnd = -1;
+    bool dataSizeZero = false;  // the data chunk says 0 bytes
 };
 
 RiffInfo walkRiff(const File& f, std::int64_t base) {
@@ -216,6 +217,11 @@ RiffInfo walkRiff(const File& f, std::int64_t base) {
         } else if (std::memcmp(ch.data(), "data", 4) == 0) {
             r.dataStart = body;
             r.dataEnd = std::min(end, body + size);  // sizes past the end are cut
+            if (size == 0 && body < end) {
+                // Never filled in (a recording cut off): the rest is data.
+                r.dataSizeZero = true;
+                r.dataEnd = end;
+            }
             if (r.formatTag >= 0 || std::memcmp(r.form, "RMP3", 4) == 0) break;
         }
         pos = body + size + (size & 1);
@@ -293,6 +299,7 @@ FileLayout probeFile(const std::string& path) {
             out.type = type | kTypePcmWave;
             out.audioStart = 0;
             out.audioEnd = f.size();
+            if (r.dataSizeZero) out.unsizedDataField = r.dataStart - 4;
             return out;
         }
         if (!rmp3 && !(wave && (r.formatTag == 0x55 || r.formatTag == 0x50))) return out;

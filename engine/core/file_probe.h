@@ -46,6 +46,10 @@ struct FileLayout {
     std::int64_t audioStart = 0;  // byte range of the audio data (MPEG) or
     std::int64_t audioEnd = 0;    // of the whole RIFF file (PCM)
     MpegHeader firstHeader;   // the first MPEG frame (Mpeg kind)
+    // PCM WAVE whose data size was never filled in (0: a recording that was
+    // cut off): the offset of that size field; the audio runs to the end of
+    // the file. -1 otherwise.
+    std::int64_t unsizedDataField = -1;
 };
 
 // Never throws; unreadable or non-audio files give kind None and type -1.

@@ -1,13 +1,81 @@
 // PCM WAVE through libsndfile (8/16/24/32-bit integer, float, extensible).
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/decoders/decoder.h"
 
 namespace kova::engine {
 namespace {
+
+// A WAVE file read through libsndfile with its RIFF size and its data size
+// taken from the file's real length (for files whose data size is 0).
+class PatchedWave {
+public:
+    PatchedWave(const std::string& path, std::int64_t dataSizeField)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), m_dataField(dataSizeField) {
+        struct stat st {};
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) m_size = st.st_size;
+        const std::int64_t data = m_size - (m_dataField + 4);
+        putLe32(m_riffValue, std::uint32_t(std::clamp<std::int64_t>(m_size - 8, 0, 0xFFFFFFFF)));
+        putLe32(m_dataValue, std::uint32_t(std::clamp<std::int64_t>(data, 0, 0xFFFFFFFF)));
+    }
+    ~PatchedWave() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool ok() const { return m_fd >= 0 && m_size > m_dataField + 4; }
+
+    static SF_VIRTUAL_IO* io();
+
+private:
+    static void putLe32(unsigned char* p, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
+    }
+    sf_count_t read(void* buf, sf_count_t n) {
+        const ssize_t got = ::pread(m_fd, buf, std::size_t(n), m_pos);
+        if (got <= 0) return 0;
+        overlay(static_cast<unsigned char*>(buf), got, 4, m_riffValue);
+        overlay(static_cast<unsigned char*>(buf), got, m_dataField, m_dataValue);
+        m_pos += got;
+        return got;
+    }
+    // Replaces the bytes of a 4-byte field that fall into what was read.
+    void overlay(unsigned char* buf, ssize_t got, std::int64_t field, const unsigned char* value) const {
+        for (int i = 0; i < 4; ++i) {
+            const std::int64_t at = field + i - m_pos;
+            if (at >= 0 && at < got) buf[at] = value[i];
+        }
+    }
+
+    int m_fd;
+    std::int64_t m_dataField;
+    std::int64_t m_size = 0;
+    sf_count_t m_pos = 0;
+    unsigned char m_riffValue[4] = {}, m_dataValue[4] = {};
+
+    static sf_count_t length(void* self) { return static_cast<PatchedWave*>(self)->m_size; }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        auto* w = static_cast<PatchedWave*>(self);
+        const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? w->m_pos + offset : w->m_size + offset;
+        if (to < 0) return -1;
+        w->m_pos = to;
+        return to;
+    }
+    static sf_count_t readAt(void* buf, sf_count_t n, void* self) { return static_cast<PatchedWave*>(self)->read(buf, n); }
+    static sf_count_t tell(void* self) { return static_cast<PatchedWave*>(self)->m_pos; }
+};
+
+SF_VIRTUAL_IO* PatchedWave::io() {
+    static SF_VIRTUAL_IO calls = {&PatchedWave::length, &PatchedWave::seek, &PatchedWave::readAt, nullptr,
+                                  &PatchedWave::tell};
+    return &calls;
+}
 
 class PcmDecoder final : public Decoder {
 public:
@@ -17,7 +85,14 @@ public:
 
     bool open(const std::string& path, const FileLayout& layout, const DecoderParams& p) {
         SF_INFO si{};
-        m_sf = sf_open(path.c_str(), SFM_READ, &si);
+        if (layout.unsizedDataField >= 0) {
+            // The sizes the recorder never wrote are read as if it had.
+            m_patched = std::make_unique<PatchedWave>(path, layout.unsizedDataField);
+            if (!m_patched->ok()) return false;
+            m_sf = sf_open_virtual(PatchedWave::io(), SFM_READ, &si, m_patched.get());
+        } else {
+            m_sf = sf_open(path.c_str(), SFM_READ, &si);
+        }
         if (!m_sf) return false;
         if ((si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV &&
             (si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAVEX)
@@ -112,6 +187,7 @@ private:
         }
     }
 
+    std::unique_ptr<PatchedWave> m_patched;  // outlives m_sf (declared first)
     SNDFILE* m_sf = nullptr;
     int m_fileChannels = 0;
     int m_shift = 0;

@@ -3,6 +3,7 @@
 // end.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +142,29 @@ TEST_F(EngineTest, FreeFormatStreamPlays) {
     EXPECT_EQ(vbmp3_getFileType(mp3.c_str()), 0);
     const auto heard = playToEnd(mp3);
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 3.0, 0.05);
+}
+
+}  // namespace
+}  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// A recording that was cut off before its sizes were written (both 0): the
+// samples that are there play, all of them.
+TEST_F(EngineTest, WaveWithoutItsSizesPlaysWhatIsThere) {
+    auto bytes = readAll(fixture("pcm16_44k_stereo.wav"));
+    const auto data = std::search(bytes.begin(), bytes.end(), std::begin("data"), std::end("data") - 1);
+    ASSERT_NE(data, bytes.end());
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, 0);
+    std::fill(data + 4, data + 8, 0);
+    const std::string path = tempDir() + "/unfinished.wav";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_EQ(vbmp3_getFileType(path.c_str()), 64);
+    const auto heard = playToEnd(path);
+    const auto whole = playToEnd(fixture("pcm16_44k_stereo.wav"));
+    EXPECT_FALSE(heard.samples.empty());
+    EXPECT_TRUE(heard.samples == whole.samples);
 }
 
 }  // namespace
