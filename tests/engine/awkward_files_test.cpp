@@ -1,6 +1,6 @@
-// Damaged copies of real files (bytes flipped, runs overwritten, cut short)
-// never crash or hang the engine: each either fails to open or plays to an
-// end.
+// Files as they turn up in people's folders: damaged copies (bytes flipped,
+// runs overwritten, cut short), joined streams, several tags, free format,
+// cut-off recordings, and things that are no files at all.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -61,11 +61,6 @@ TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
     EXPECT_GT(opened, 30);  // most damage still leaves playable audio
 }
 
-}  // namespace
-}  // namespace kova::test
-
-namespace kova::test {
-namespace {
 
 // Two files joined into one (as radio rips and careless joins are): the
 // stereo part is mixed to the mono layout the stream started with, and all
@@ -94,11 +89,6 @@ TEST_F(EngineTest, NamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(vbmp3_open(path.c_str(), &info) & 0xFFFF, 0);
 }
 
-}  // namespace
-}  // namespace kova::test
-
-namespace kova::test {
-namespace {
 
 // A second ID3v2 tag (a big one, with a picture) after the first, as some
 // taggers leave them: the audio after both is found and plays.
@@ -126,11 +116,6 @@ TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 10.0, 0.05);
 }
 
-}  // namespace
-}  // namespace kova::test
-
-namespace kova::test {
-namespace {
 
 // Free format: the frames carry no bit rate (encoders use it for rates above
 // the table). It is found by the steady distance between headers.
@@ -144,11 +129,6 @@ TEST_F(EngineTest, FreeFormatStreamPlays) {
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 3.0, 0.05);
 }
 
-}  // namespace
-}  // namespace kova::test
-
-namespace kova::test {
-namespace {
 
 // A recording that was cut off before its sizes were written (both 0): the
 // samples that are there play, all of them.
