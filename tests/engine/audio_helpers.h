@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/audio_measure.h"
 #include "engine/engine_control.h"
 #include "engine/vbmp3.h"
 
@@ -19,15 +20,8 @@ bool waitForState(int state, int timeoutMs = 20000);
 // Opens, plays to the end on the untimed output and returns what was heard.
 engine::CapturedAudio playToEnd(const std::string& path);
 
-// One channel of interleaved samples.
+// One channel of what an output captured.
 std::vector<float> channel(const engine::CapturedAudio& a, int ch);
-std::vector<float> channel(const std::vector<float>& interleaved, int channels, int ch);
-// Root mean square level in dBFS of a range of samples.
-double rmsDb(const std::vector<float>& x, std::size_t from = 0, std::size_t to = SIZE_MAX);
-// Frequency of the strongest tone (Hz), found by a fine Goertzel scan.
-double dominantHz(const std::vector<float>& x, int rate, double lo, double hi);
-// Level of one frequency in dBFS (Goertzel with a Hann window).
-double toneDb(const std::vector<float>& x, int rate, double hz);
 
 // A straight decode of a file with libmpg123 (float or 16-bit as float), for
 // comparing with what the engine produced.

@@ -3,9 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "audio_helpers.h"
 
 namespace kova::test {
+
+// Names the cases of a table by their file (".mp3" becomes "_mp3").
+struct FileNameParam {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.file;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    }
+};
 
 class EngineTest : public ::testing::Test {
 protected:

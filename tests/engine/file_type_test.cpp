@@ -25,12 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"empty.mp3", -1}, TypeCase{"random.mp3", -1}, TypeCase{"text.mp3", -1},
                       TypeCase{"riff_broken_fmt.wav", -1}, TypeCase{"riff_rmp3_no_data.rmp", -1},
                       TypeCase{"no-such-file.mp3", -1}),
-    [](const auto& info) {
-        std::string n = info.param.file;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    FileNameParam());
 
 // Damaged files either fail to open or play what can be decoded, and never
 // hang or crash; after them the engine still works.

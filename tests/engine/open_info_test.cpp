@@ -62,12 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoCase{"pcm8_22k_mono.wav", 1, 176, 22050, 2, 0, 0, 0},
                       InfoCase{"pcm24_48k_stereo.wav", 2, 2304, 48000, 2, 0, 0, 0},
                       InfoCase{"ext24_44k_stereo.wav", 2, 2116, 44100, 2, 0, 0, 0}),
-    [](const auto& info) {
-        std::string n = info.param.file;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    FileNameParam());
 
 TEST_F(EngineTest, HeaderFlagsOfTheFirstFrame) {
     OpenInfo info{};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../common/audio_measure.h"
 #include "../ui/ui_env.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
@@ -14,14 +15,6 @@ namespace {
 
 // pcm16_44k_stereo.wav: 5 s of 1000 Hz at -20 dBFS.
 const char* kTone = "pcm16_44k_stereo.wav";
-
-double rmsDb(const std::vector<float>& x, std::size_t from, std::size_t to) {
-    to = std::min(to, x.size());
-    if (from >= to) return -200;
-    double acc = 0;
-    for (std::size_t i = from; i < to; ++i) acc += double(x[i]) * x[i];
-    return 10 * std::log10(acc / double(to - from) + 1e-20);
-}
 
 class SoundControlsTest : public PanelTest {
 protected:

@@ -11,6 +11,7 @@
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
 #include "sound/frm_ge.h"
+#include "../common/audio_measure.h"
 #include "test_audio.h"
 
 namespace kova::test {
@@ -244,8 +245,8 @@ TEST_F(EqualizerTest, TelephoneCutsBassAndTrebleAgainstTheMiddle) {
         struct Levels {
             double deep, bass, mid, treble;
         };
-        return Levels{toneLevelDb(left, a.rate, 60), toneLevelDb(left, a.rate, 100), toneLevelDb(left, a.rate, 1000),
-                      toneLevelDb(left, a.rate, 10000)};
+        return Levels{tonePeakDb(left, a.rate, 60), tonePeakDb(left, a.rate, 100), tonePeakDb(left, a.rate, 1000),
+                      tonePeakDb(left, a.rate, 10000)};
     };
     f.GeqCmdLine(sound::eqMenuIndexOfOption(0));
     const auto flat = render();

@@ -1,5 +1,5 @@
 // Test audio made on the spot: a 16-bit stereo PCM WAVE file of summed sine
-// tones, and the level of one frequency in what the engine rendered.
+// tones.
 #pragma once
 
 #include <QByteArray>
@@ -49,25 +49,6 @@ inline bool writeToneWav(const QString& path, const std::vector<Tone>& tones, do
     u32(quint32(data.size()));
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(head + data) == head.size() + data.size();
-}
-
-// Level of one frequency in dBFS of a peak (Goertzel over a Hann window).
-inline double toneLevelDb(const std::vector<float>& x, int rate, double hz) {
-    const std::size_t n = x.size();
-    if (n < 2) return -200;
-    const double w = 2 * std::numbers::pi * hz / rate;
-    const double coeff = 2 * std::cos(w);
-    double s1 = 0, s2 = 0, windowSum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
-        windowSum += hann;
-        const double s0 = x[i] * hann + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
-    const double amplitude = 2 * std::sqrt(std::max(power, 0.0)) / windowSum;
-    return 20 * std::log10(amplitude + 1e-12);
 }
 
 }  // namespace kova::test
