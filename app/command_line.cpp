@@ -7,11 +7,11 @@ namespace kova::app {
 
 bool isOption(const QString& a) {
     static const QSet<QString> fixed = {
-        QStringLiteral("/p"),    QStringLiteral("/s"),    QStringLiteral("/m"),   QStringLiteral("/f"),
-        QStringLiteral("/r1"),   QStringLiteral("/r0"),   QStringLiteral("/i1"),  QStringLiteral("/i0"),
-        QStringLiteral("/o1"),   QStringLiteral("/o0"),   QStringLiteral("/n"),   QStringLiteral("/h"),
-        QStringLiteral("/w"),    QStringLiteral("/pchu"), QStringLiteral("/pchd"), QStringLiteral("/d"),
-        QStringLiteral("/eqd"),  QStringLiteral("/a"),    QStringLiteral("/x"),   QStringLiteral("/u")};
+        QStringLiteral("/p"),   QStringLiteral("/s"),    QStringLiteral("/m"),    QStringLiteral("/f"),
+        QStringLiteral("/r1"),  QStringLiteral("/r0"),   QStringLiteral("/i1"),   QStringLiteral("/i0"),
+        QStringLiteral("/o1"),  QStringLiteral("/o0"),   QStringLiteral("/n"),    QStringLiteral("/h"),
+        QStringLiteral("/w"),   QStringLiteral("/pchu"), QStringLiteral("/pchd"), QStringLiteral("/d"),
+        QStringLiteral("/eqd"), QStringLiteral("/a"),    QStringLiteral("/x"),    QStringLiteral("/u")};
     if (fixed.contains(a)) return true;
     auto numbered = [&a](const char* prefix, int last) {
         const QString p = QLatin1String(prefix);

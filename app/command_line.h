@@ -24,7 +24,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
 bool hasAudioExtension(const QString& path);
 
 // "/pchu" and "/pchd": ten per cent up or down within 50..300.
-inline int pitchUp(int percent) { return percent > 289 ? 300 : percent + 10; }
-inline int pitchDown(int percent) { return percent < 61 ? 50 : percent - 10; }
+inline int pitchUp(int percent) {
+    return percent > 289 ? 300 : percent + 10;
+}
+inline int pitchDown(int percent) {
+    return percent < 61 ? 50 : percent - 10;
+}
 
 }  // namespace kova::app

@@ -13,7 +13,9 @@ namespace {
 // "/pch0" .. "/pch5" set these pitches.
 constexpr int kPitchSteps[] = {50, 100, 150, 200, 250, 300};
 
-int numberAfter(const QString& option, int prefixLength) { return option.mid(prefixLength).toInt(); }
+int numberAfter(const QString& option, int prefixLength) {
+    return option.mid(prefixLength).toInt();
+}
 
 }  // namespace
 

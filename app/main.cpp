@@ -44,18 +44,21 @@ int main(int argc, char** argv) {
         bool quit = false;
     } pending;
     kova::platform::QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &app, [&pending] { pending.quit = true; });
+    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &app,
+                     [&pending] { pending.quit = true; });
     QObject::connect(&link, &kova::platform::InstanceLink::received, &app,
-                     [&pending](const QStringList& args, const QString& folder) { pending.forwarded.append({args, folder}); });
+                     [&pending](const QStringList& args, const QString& folder) {
+                         pending.forwarded.append({args, folder});
+                     });
     link.listen();
 
     kova::app::installStartupMarks();
 
     // The early pass: "/u" (or "Op" in the settings) skips the startup screen.
-    const bool skipScreen = kova::config::parseWholeNumber(kova::config::GetIni(QStringLiteral("Setting"),
-                                                                                QStringLiteral("Op")))
-                                    .value_or(0) != 0 ||
-                            arguments.contains(QStringLiteral("/u"));
+    const bool skipScreen =
+        kova::config::parseWholeNumber(kova::config::GetIni(QStringLiteral("Setting"), QStringLiteral("Op")))
+                .value_or(0) != 0 ||
+        arguments.contains(QStringLiteral("/u"));
     if (!skipScreen) {
         kova::panels::frmOp screen;
         // The animation was paced by a timer of about 16 ms resolution; at a
@@ -71,11 +74,8 @@ int main(int argc, char** argv) {
     QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
     QObject::disconnect(&link, nullptr, &app, nullptr);
     QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &form, &kova::panels::Form1::end_Click);
-    QObject::connect(&link, &kova::platform::InstanceLink::received, &form,
-                     &kova::panels::Form1::receiveForwarded);
-    const auto ended = [&form] {
-        return form.flags.ShutdownPhase == kova::config::PlayerFlags::kShutdownSaving;
-    };
+    QObject::connect(&link, &kova::platform::InstanceLink::received, &form, &kova::panels::Form1::receiveForwarded);
+    const auto ended = [&form] { return form.flags.ShutdownPhase == kova::config::PlayerFlags::kShutdownSaving; };
     for (const auto& [args, folder] : pending.forwarded) {
         if (ended()) break;
         form.receiveForwarded(args, folder);

@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     const int runs = std::atoi(argv[2]);
     char dirTemplate[] = "/tmp/kova-startup-XXXXXX";
     const std::string dir = mkdtemp(dirTemplate);
-    const std::vector<std::string> env = {"KOVA_CONFIG_DIR=" + dir, "KOVA_RUNTIME_DIR=" + dir,
-                                          "KOVA_AUDIO_OUTPUT=null", "KOVA_STARTUP_MARKS=quit"};
+    const std::vector<std::string> env = {"KOVA_CONFIG_DIR=" + dir, "KOVA_RUNTIME_DIR=" + dir, "KOVA_AUDIO_OUTPUT=null",
+                                          "KOVA_STARTUP_MARKS=quit"};
 
     std::vector<double> window, panel;
     for (int i = 0; i < runs; ++i) {

@@ -14,7 +14,6 @@ namespace kova::config {
 //
 // Returns false on any failure; the original file is then as it was and the
 // temporary file is gone. `error`, when given, receives a short reason.
-bool writeFileAtomically(const std::string& path, std::string_view data,
-                         std::string* error = nullptr);
+bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -14,7 +14,9 @@
 namespace kova::panels {
 namespace {
 
-int toInt(const QString& text) { return config::parseWholeNumber(text).value_or(0); }
+int toInt(const QString& text) {
+    return config::parseWholeNumber(text).value_or(0);
+}
 
 }  // namespace
 

@@ -23,81 +23,63 @@
 namespace kova::config {
 namespace {
 
-QString& folderOverride()
-{
+QString& folderOverride() {
     static QString folder;
     return folder;
 }
 
-QString withTrailingSlash(const QString& folder)
-{
+QString withTrailingSlash(const QString& folder) {
     QString text = QDir::cleanPath(folder);
-    if (!text.endsWith(u'/'))
-        text += u'/';
+    if (!text.endsWith(u'/')) text += u'/';
     return text;
 }
 
-QString ensureFolder(const QString& folder)
-{
-    QDir().mkpath(folder); // a failure shows later as a failed save
+QString ensureFolder(const QString& folder) {
+    QDir().mkpath(folder);  // a failure shows later as a failed save
     return withTrailingSlash(folder);
 }
 
-QString executableFolder()
-{
+QString executableFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
+    if (ec) return {};
     return QString::fromStdString(exe.parent_path().string());
 }
 
-QString userConfigFolder()
-{
+QString userConfigFolder() {
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
     // The XDG rules ignore a relative value.
-    if (!xdg.isEmpty() && xdg.startsWith('/'))
-        return QString::fromLocal8Bit(xdg) + QStringLiteral("/kova");
+    if (!xdg.isEmpty() && xdg.startsWith('/')) return QString::fromLocal8Bit(xdg) + QStringLiteral("/kova");
     return QDir::homePath() + QStringLiteral("/.config/kova");
 }
 
-std::string bytesOf(const QString& text)
-{
+std::string bytesOf(const QString& text) {
     return text.toStdString();
 }
 
-bool validSection(const std::string& s)
-{
-    return !s.empty() && s.find_first_of("]\r\n") == std::string::npos
-           && s.find('\0') == std::string::npos;
+bool validSection(const std::string& s) {
+    return !s.empty() && s.find_first_of("]\r\n") == std::string::npos && s.find('\0') == std::string::npos;
 }
 
-bool validKey(const std::string& k)
-{
-    if (k.empty() || k.find_first_of("=\r\n") != std::string::npos
-        || k.find('\0') != std::string::npos)
-        return false;
+bool validKey(const std::string& k) {
+    if (k.empty() || k.find_first_of("=\r\n") != std::string::npos || k.find('\0') != std::string::npos) return false;
     const char first = k.front();
     const char last = k.back();
     // SimpleIni trims names on load, and these first characters start a
     // comment or a section: such a key would not read back.
-    return first != ';' && first != '#' && first != '[' && first != ' ' && first != '\t'
-           && last != ' ' && last != '\t';
+    return first != ';' && first != '#' && first != '[' && first != ' ' && first != '\t' && last != ' ' && last != '\t';
 }
 
 // A value is one line: keep what precedes the first line break or NUL.
-std::string oneLine(std::string value)
-{
+std::string oneLine(std::string value) {
     const auto cut = value.find_first_of(std::string_view("\r\n\0", 3));
-    if (cut != std::string::npos)
-        value.resize(cut);
+    if (cut != std::string::npos) value.resize(cut);
     return value;
 }
 
 // Cuts every line that holds a NUL byte at that byte, so one stray NUL costs
 // the rest of its line instead of the rest of the file.
-void cutLinesAtNul(std::string& data)
-{
+void cutLinesAtNul(std::string& data) {
     size_t nul = data.find('\0');
     while (nul != std::string::npos) {
         const size_t eol = data.find_first_of("\r\n", nul);
@@ -108,8 +90,7 @@ void cutLinesAtNul(std::string& data)
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readWholeFile(const std::string& path, std::string& data, std::string& error)
-{
+ReadResult readWholeFile(const std::string& path, std::string& data, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -126,11 +107,9 @@ ReadResult readWholeFile(const std::string& path, std::string& data, std::string
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             error = path + ": " + std::strerror(errno);
             ::close(fd);
             return ReadResult::Failed;
@@ -143,46 +122,38 @@ ReadResult readWholeFile(const std::string& path, std::string& data, std::string
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // module ini
 
-QString IniPath()
-{
-    if (!folderOverride().isEmpty())
-        return ensureFolder(folderOverride());
+QString IniPath() {
+    if (!folderOverride().isEmpty()) return ensureFolder(folderOverride());
     const QByteArray env = qgetenv(kConfigDirEnv);
-    if (!env.isEmpty())
-        return ensureFolder(QString::fromLocal8Bit(env));
+    if (!env.isEmpty()) return ensureFolder(QString::fromLocal8Bit(env));
     const QString exeFolder = executableFolder();
     if (!exeFolder.isEmpty() && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
         return withTrailingSlash(exeFolder);
     return ensureFolder(userConfigFolder());
 }
 
-void setIniFolderOverride(const QString& folder)
-{
+void setIniFolderOverride(const QString& folder) {
     folderOverride() = folder;
 }
 
-QString iniFilePath()
-{
+QString iniFilePath() {
     return IniPath() + QLatin1String(kIniFileName);
 }
 
-QString GetIni(const QString& section, const QString& key)
-{
+QString GetIni(const QString& section, const QString& key) {
     IniFile file;
     file.load(iniFilePath());
     return file.value(section, key);
 }
 
-bool PutIni(const QString& section, const QString& key, const QString& value)
-{
+bool PutIni(const QString& section, const QString& key, const QString& value) {
     IniFile file;
-    if (file.load(iniFilePath()) == IniFile::LoadResult::Failed)
-        return false;
+    if (file.load(iniFilePath()) == IniFile::LoadResult::Failed) return false;
     return file.setValue(section, key, value) && file.save();
 }
 
@@ -197,8 +168,7 @@ struct IniFile::Impl {
     bool crlf = false;
     QString error;
 
-    Impl()
-    {
+    Impl() {
         ini.SetUnicode(false);
         ini.SetSpaces(false);
         // Keep duplicate keys as they are; reads see the first, as the
@@ -212,22 +182,21 @@ IniFile::~IniFile() = default;
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
-IniFile::LoadResult IniFile::load(const QString& path)
-{
+IniFile::LoadResult IniFile::load(const QString& path) {
     d = std::make_unique<Impl>();
     d->path = path;
 
     std::string data;
     std::string error;
     switch (readWholeFile(QFile::encodeName(path).toStdString(), data, error)) {
-    case ReadResult::Missing:
-        return LoadResult::Missing;
-    case ReadResult::Failed:
-        d->loadFailed = true;
-        d->error = QString::fromStdString(error);
-        return LoadResult::Failed;
-    case ReadResult::Ok:
-        break;
+        case ReadResult::Missing:
+            return LoadResult::Missing;
+        case ReadResult::Failed:
+            d->loadFailed = true;
+            d->error = QString::fromStdString(error);
+            return LoadResult::Failed;
+        case ReadResult::Ok:
+            break;
     }
 
     if (data.starts_with(kUtf8Bom)) {
@@ -247,37 +216,30 @@ IniFile::LoadResult IniFile::load(const QString& path)
     return LoadResult::Loaded;
 }
 
-const QString& IniFile::path() const
-{
+const QString& IniFile::path() const {
     return d->path;
 }
 
-bool IniFile::contains(const QString& section, const QString& key) const
-{
+bool IniFile::contains(const QString& section, const QString& key) const {
     return d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str()) != nullptr;
 }
 
-QByteArray IniFile::rawValue(const QString& section, const QString& key) const
-{
+QByteArray IniFile::rawValue(const QString& section, const QString& key) const {
     return QByteArray(d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str(), ""));
 }
 
-QString IniFile::value(const QString& section, const QString& key) const
-{
+QString IniFile::value(const QString& section, const QString& key) const {
     return decodeText(rawValue(section, key));
 }
 
-bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
-{
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     return setRawValue(section, key, value.toUtf8());
 }
 
-bool IniFile::setRawValue(const QString& section, const QString& key, const QByteArray& value)
-{
+bool IniFile::setRawValue(const QString& section, const QString& key, const QByteArray& value) {
     const std::string s = bytesOf(section);
     const std::string k = bytesOf(key);
-    if (!validSection(s) || !validKey(k))
-        return false;
+    if (!validSection(s) || !validKey(k)) return false;
     const std::string v = oneLine(value.toStdString());
     // Replacing a key re-inserts it under the name given; keep the spelling
     // the file already uses. Copied, as the replace frees the old name.
@@ -295,28 +257,23 @@ bool IniFile::setRawValue(const QString& section, const QString& key, const QByt
     return d->ini.SetValue(s.c_str(), name.c_str(), v.c_str(), nullptr, true /*replace all*/) >= 0;
 }
 
-QByteArray IniFile::toBytes() const
-{
+QByteArray IniFile::toBytes() const {
     std::string text;
-    if (d->ini.Save(text) < 0)
-        return {};
+    if (d->ini.Save(text) < 0) return {};
     if (d->crlf) {
         std::string converted;
         converted.reserve(text.size() + text.size() / 16);
         for (char ch : text) {
-            if (ch == '\n')
-                converted += '\r';
+            if (ch == '\n') converted += '\r';
             converted += ch;
         }
         text.swap(converted);
     }
-    if (d->hadBom)
-        text.insert(0, kUtf8Bom);
+    if (d->hadBom) text.insert(0, kUtf8Bom);
     return QByteArray::fromStdString(text);
 }
 
-bool IniFile::save()
-{
+bool IniFile::save() {
     if (d->path.isEmpty()) {
         d->error = QStringLiteral("no path to save to");
         return false;
@@ -329,8 +286,7 @@ bool IniFile::save()
     const QByteArray bytes = toBytes();
     std::string error;
     if (!writeFileAtomically(QFile::encodeName(d->path).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                             &error)) {
+                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
         d->error = QString::fromStdString(error);
         return false;
     }
@@ -338,9 +294,8 @@ bool IniFile::save()
     return true;
 }
 
-QString IniFile::errorString() const
-{
+QString IniFile::errorString() const {
     return d->error;
 }
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -54,9 +54,9 @@ bool PutIni(const QString& section, const QString& key, const QString& value);
 class IniFile {
 public:
     enum class LoadResult {
-        Loaded,  // the file was read
-        Missing, // no file yet: empty; save() creates it
-        Failed,  // the file exists but could not be read: empty; save() refuses
+        Loaded,   // the file was read
+        Missing,  // no file yet: empty; save() creates it
+        Failed,   // the file exists but could not be read: empty; save() refuses
     };
 
     IniFile();
@@ -104,4 +104,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace kova::config
+}  // namespace kova::config

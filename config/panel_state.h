@@ -54,19 +54,19 @@ struct PanelState {
     QString SendEnd;         // outgoing buffers of the effect link
     QString TxtSeek;
     QString TxtVol;
-    QString txtRECV;         // command line forwarded by a second start
-    QString txtSEND;         // this start's command line, to forward
-    QString TxtSkin;         // skin file name
-    QString TxtSkinPath;     // skin folder
-    QString TxtNetPath;      // last network path entered
-    QString LbFolderPass;    // folder of folder-program mode
-    QString LbM3uList;       // program-list file
-    QString LbSpectrum;      // view: "1" oscilloscope, "2" spectrum, "3" memory
-    QString LbFront;         // "1": main panel always on top
-    QString LbFrontState;    // result of the last always-on-top request
-    QString lbPowOff;        // "1": power-off timer armed
-    QString lbSDown;         // "1": at the power-off time only quit
-    QString lbTimer;         // power-off time "HH:NN:SS"
+    QString txtRECV;       // command line forwarded by a second start
+    QString txtSEND;       // this start's command line, to forward
+    QString TxtSkin;       // skin file name
+    QString TxtSkinPath;   // skin folder
+    QString TxtNetPath;    // last network path entered
+    QString LbFolderPass;  // folder of folder-program mode
+    QString LbM3uList;     // program-list file
+    QString LbSpectrum;    // view: "1" oscilloscope, "2" spectrum, "3" memory
+    QString LbFront;       // "1": main panel always on top
+    QString LbFrontState;  // result of the last always-on-top request
+    QString lbPowOff;      // "1": power-off timer armed
+    QString lbSDown;       // "1": at the power-off time only quit
+    QString lbTimer;       // power-off time "HH:NN:SS"
 
     // Whether the main panel shows the field as a text box or as a label.
     enum class Control { Text, Label };
@@ -76,7 +76,7 @@ struct PanelState {
     struct Field {
         const char* name;
         QString PanelState::*member;
-        const char* initial;     // before the settings file is read
+        const char* initial;  // before the settings file is read
         Control control;
         Stored stored;
         const char* iniSection;  // nullptr when the field is not stored
@@ -103,4 +103,4 @@ struct PanelState {
     bool operator==(const PanelState&) const = default;
 };
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -41,8 +41,8 @@ struct PlayerFlags {
     // The panel was moved to fit on screen (widened list, opened settings
     // row); a title drag clears it so closing does not move the panel back.
     bool PanelShifted = false;
-    int SavedLeft = 0;           // twips, left edge before the move
-    int SavedTop = 0;            // twips, top edge before the move
+    int SavedLeft = 0;  // twips, left edge before the move
+    int SavedTop = 0;   // twips, top edge before the move
 
     // --- application
     // Command-line "/d": the panels and the tray are not offered to the user.
@@ -56,9 +56,9 @@ struct PlayerFlags {
     int ScrState = 0;
 
     // --- mute memory
-    bool MuteFlag = false;       // the mute button has muted (and not restored)
-    int MuteLVol = 0;            // engine scale 0..100, volumes to restore
+    bool MuteFlag = false;  // the mute button has muted (and not restored)
+    int MuteLVol = 0;       // engine scale 0..100, volumes to restore
     int MuteRVol = 0;
 };
 
-} // namespace kova::config
+}  // namespace kova::config

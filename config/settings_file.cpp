@@ -13,95 +13,88 @@ namespace {
 // ---------------------------------------------------------------------------
 // Values of one member as text (saving) and from text (loading)
 
-QString toText(double v) { return singleText(v); }
-QString toText(int v) { return QString::number(v); }
-QString toText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-QString toText(const QString& v) { return v; }
+QString toText(double v) {
+    return singleText(v);
+}
+QString toText(int v) {
+    return QString::number(v);
+}
+QString toText(bool v) {
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString toText(const QString& v) {
+    return v;
+}
 
 // One element of the member a key stands for; `index` picks the element of
 // the two array members, others ignore it.
 template <class T>
-const T& element(const T& v, int) { return v; }
-QString element(const QStringList& list, int index) { return list.value(index); }
-int element(const std::array<int, kEqBandCount>& bands, int index) { return bands[size_t(index)]; }
+const T& element(const T& v, int) {
+    return v;
+}
+QString element(const QStringList& list, int index) {
+    return list.value(index);
+}
+int element(const std::array<int, kEqBandCount>& bands, int index) {
+    return bands[size_t(index)];
+}
 
-std::optional<double> parseSingle(QStringView text)
-{
+std::optional<double> parseSingle(QStringView text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
+    if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
 // Halves go to the even neighbour; std::round would send them away from 0.
-double roundHalfEven(double v)
-{
+double roundHalfEven(double v) {
     const double low = std::floor(v);
     const double rest = v - low;
-    if (rest > 0.5)
-        return low + 1;
-    if (rest < 0.5)
-        return low;
+    if (rest > 0.5) return low + 1;
+    if (rest < 0.5) return low;
     return std::fmod(low, 2.0) == 0.0 ? low : low + 1;
 }
 
 // Loading: how a key's text becomes the member's value.
-void readSlot(std::optional<double>& slot, const IniFile& ini, const SettingsKeyName& k, int)
-{
-    if (ini.contains(k.section, k.key))
-        slot = parseSingle(ini.value(k.section, k.key));
+void readSlot(std::optional<double>& slot, const IniFile& ini, const SettingsKeyName& k, int) {
+    if (ini.contains(k.section, k.key)) slot = parseSingle(ini.value(k.section, k.key));
 }
 
-void readSlot(std::optional<int>& slot, const IniFile& ini, const SettingsKeyName& k, int)
-{
+void readSlot(std::optional<int>& slot, const IniFile& ini, const SettingsKeyName& k, int) {
     slot = parseWholeNumber(ini.value(k.section, k.key));
 }
 
-void readSlot(std::optional<bool>& slot, const IniFile& ini, const SettingsKeyName& k, int)
-{
+void readSlot(std::optional<bool>& slot, const IniFile& ini, const SettingsKeyName& k, int) {
     slot = ini.value(k.section, k.key) == QLatin1String("True");
 }
 
-void readSlot(std::optional<QString>& slot, const IniFile& ini, const SettingsKeyName& k, int)
-{
+void readSlot(std::optional<QString>& slot, const IniFile& ini, const SettingsKeyName& k, int) {
     slot = ini.value(k.section, k.key);
 }
 
-void readSlot(std::optional<QStringList>& slot, const IniFile& ini, const SettingsKeyName& k,
-              int index)
-{
-    if (!slot)
-        slot = QStringList(kHistoryCount);
+void readSlot(std::optional<QStringList>& slot, const IniFile& ini, const SettingsKeyName& k, int index) {
+    if (!slot) slot = QStringList(kHistoryCount);
     (*slot)[index] = ini.value(k.section, k.key);
 }
 
-void readSlot(std::array<std::optional<int>, kEqBandCount>& bands, const IniFile& ini,
-              const SettingsKeyName& k, int index)
-{
+void readSlot(std::array<std::optional<int>, kEqBandCount>& bands, const IniFile& ini, const SettingsKeyName& k,
+              int index) {
     readSlot(bands[size_t(index)], ini, k, index);
 }
 
 // Applying: a present loaded value replaces the stored one.
 template <class T>
-void mergeSlot(const std::optional<T>& from, T& to, int)
-{
-    if (from)
-        to = *from;
+void mergeSlot(const std::optional<T>& from, T& to, int) {
+    if (from) to = *from;
 }
 
-void mergeSlot(const std::optional<QStringList>& from, QStringList& to, int index)
-{
-    if (!from)
-        return;
-    while (to.size() < kHistoryCount)
-        to.append(QString());
+void mergeSlot(const std::optional<QStringList>& from, QStringList& to, int index) {
+    if (!from) return;
+    while (to.size() < kHistoryCount) to.append(QString());
     to[index] = from->value(index);
 }
 
-void mergeSlot(const std::array<std::optional<int>, kEqBandCount>& from,
-               std::array<int, kEqBandCount>& to, int index)
-{
+void mergeSlot(const std::array<std::optional<int>, kEqBandCount>& from, std::array<int, kEqBandCount>& to, int index) {
     mergeSlot(from[size_t(index)], to[size_t(index)], index);
 }
 
@@ -110,7 +103,7 @@ void mergeSlot(const std::array<std::optional<int>, kEqBandCount>& from,
 
 struct KeyDef {
     SettingsKeyName name;
-    int index; // element of EQ or History; 0 for the other members
+    int index;  // element of EQ or History; 0 for the other members
     QString (*text)(const StoredSettings&, int index);
     void (*read)(const IniFile&, const SettingsKeyName&, int index, LoadedSettings&);
     void (*merge)(const LoadedSettings&, StoredSettings&, int index);
@@ -118,30 +111,29 @@ struct KeyDef {
 
 // `Get` is a captureless lambda naming the member; it serves both records.
 template <class Get>
-QString textOf(const StoredSettings& s, int index)
-{
+QString textOf(const StoredSettings& s, int index) {
     return toText(element(Get{}(s), index));
 }
 
 template <class Get>
-void readInto(const IniFile& ini, const SettingsKeyName& k, int index, LoadedSettings& l)
-{
+void readInto(const IniFile& ini, const SettingsKeyName& k, int index, LoadedSettings& l) {
     readSlot(Get{}(l), ini, k, index);
 }
 
 template <class Get>
-void mergeInto(const LoadedSettings& l, StoredSettings& s, int index)
-{
+void mergeInto(const LoadedSettings& l, StoredSettings& s, int index) {
     mergeSlot(Get{}(l), Get{}(s), index);
 }
 
 template <class Get>
-constexpr KeyDef key(const char* section, const char* name, Get, int index = 0)
-{
+constexpr KeyDef key(const char* section, const char* name, Get, int index = 0) {
     return {{section, name}, index, &textOf<Get>, &readInto<Get>, &mergeInto<Get>};
 }
 
-#define KOVA_MEMBER(m) [](auto& r) -> auto& { return r.m; }
+#define KOVA_MEMBER(m)     \
+    [](auto& r) -> auto& { \
+        return r.m;        \
+    }
 
 constexpr const char* P = kSectionPosition;
 constexpr const char* S = kSectionSetting;
@@ -245,12 +237,9 @@ constexpr KeyDef kKeys[] = {
 constexpr size_t kKeyCount = std::size(kKeys);
 
 // The row of a key; a name missing from the table stops the compilation.
-consteval size_t at(const char* section, const char* name)
-{
+consteval size_t at(const char* section, const char* name) {
     for (size_t i = 0; i < kKeyCount; ++i)
-        if (std::string_view(kKeys[i].name.section) == section
-            && std::string_view(kKeys[i].name.key) == name)
-            return i;
+        if (std::string_view(kKeys[i].name.section) == section && std::string_view(kKeys[i].name.key) == name) return i;
     throw "no such key in the table";
 }
 
@@ -258,157 +247,186 @@ consteval size_t at(const char* section, const char* name)
 // appear in a new file in the order of their first key here.
 constexpr size_t kSaveOrder[] = {
     at(S, "Op"),
-    at(P, "Top"), at(P, "Left"),
-    at(U, "Task"), at(U, "TState"),
-    at(S, "FileName"), at(S, "M3uListPgm"), at(S, "LVolume"), at(S, "RVolume"),
-    at(S, "FileVolume"), at(S, "MainVolume"), at(S, "VolumeType"), at(S, "Pitch"),
-    at(S, "Repeat"), at(S, "FadeIn"), at(S, "FadeOut"), at(S, "TimeFlag"), at(S, "Window"),
-    at(S, "Skin"), at(S, "SkinPath"), at(S, "SetWin"), at(S, "MainPanel"),
-    at(S, "OffTHH"), at(S, "OffTNN"), at(S, "OffTSS"),
-    at(S, "AutoTag"), at(S, "ShoutCut"), at(S, "PgmErrorCut"), at(S, "TAG2AutoCut"),
-    at(S, "FileTAG"), at(S, "AllFrame"), at(S, "QuickSeek"), at(S, "PanelRock"),
-    at(S, "SoftVolume"), at(S, "SendName"), at(S, "ProgramTagEdit"), at(S, "SpectFFT"),
-    at(S, "Spectrum"), at(S, "FolderPgm"), at(S, "NetPath"), at(S, "VEMode"),
+    at(P, "Top"),
+    at(P, "Left"),
+    at(U, "Task"),
+    at(U, "TState"),
+    at(S, "FileName"),
+    at(S, "M3uListPgm"),
+    at(S, "LVolume"),
+    at(S, "RVolume"),
+    at(S, "FileVolume"),
+    at(S, "MainVolume"),
+    at(S, "VolumeType"),
+    at(S, "Pitch"),
+    at(S, "Repeat"),
+    at(S, "FadeIn"),
+    at(S, "FadeOut"),
+    at(S, "TimeFlag"),
+    at(S, "Window"),
+    at(S, "Skin"),
+    at(S, "SkinPath"),
+    at(S, "SetWin"),
+    at(S, "MainPanel"),
+    at(S, "OffTHH"),
+    at(S, "OffTNN"),
+    at(S, "OffTSS"),
+    at(S, "AutoTag"),
+    at(S, "ShoutCut"),
+    at(S, "PgmErrorCut"),
+    at(S, "TAG2AutoCut"),
+    at(S, "FileTAG"),
+    at(S, "AllFrame"),
+    at(S, "QuickSeek"),
+    at(S, "PanelRock"),
+    at(S, "SoftVolume"),
+    at(S, "SendName"),
+    at(S, "ProgramTagEdit"),
+    at(S, "SpectFFT"),
+    at(S, "Spectrum"),
+    at(S, "FolderPgm"),
+    at(S, "NetPath"),
+    at(S, "VEMode"),
     at(S, "StateModeS"),
-    at(H, "01"), at(H, "02"), at(H, "03"), at(H, "04"), at(H, "05"),
-    at(H, "06"), at(H, "07"), at(H, "08"), at(H, "09"), at(H, "10"),
-    at(O, "App1"), at(O, "EncodePlugin"),
+    at(H, "01"),
+    at(H, "02"),
+    at(H, "03"),
+    at(H, "04"),
+    at(H, "05"),
+    at(H, "06"),
+    at(H, "07"),
+    at(H, "08"),
+    at(H, "09"),
+    at(H, "10"),
+    at(O, "App1"),
+    at(O, "EncodePlugin"),
     at(S, "EQUse"),
-    at(S, "EQ0"), at(S, "EQ1"), at(S, "EQ2"), at(S, "EQ3"), at(S, "EQ4"),
-    at(S, "EQ5"), at(S, "EQ6"), at(S, "EQ7"), at(S, "EQ8"), at(S, "EQ9"),
-    at(C, "Sampling"), at(C, "Flame"), at(C, "Channel"), at(C, "InFlame"),
-    at(C, "OutFlame"), at(C, "InSleep"), at(C, "OutSleep"), at(C, "ViewMode"),
+    at(S, "EQ0"),
+    at(S, "EQ1"),
+    at(S, "EQ2"),
+    at(S, "EQ3"),
+    at(S, "EQ4"),
+    at(S, "EQ5"),
+    at(S, "EQ6"),
+    at(S, "EQ7"),
+    at(S, "EQ8"),
+    at(S, "EQ9"),
+    at(C, "Sampling"),
+    at(C, "Flame"),
+    at(C, "Channel"),
+    at(C, "InFlame"),
+    at(C, "OutFlame"),
+    at(C, "InSleep"),
+    at(C, "OutSleep"),
+    at(C, "ViewMode"),
     at(C, "ViewFlame"),
-    at(L, "LyricsUse"), at(L, "Lyrics3Priority"), at(L, "KaraokeTag"),
-    at(L, "LyricsFolder"), at(L, "LyricsFilePlace"), at(L, "AtTag"),
-    at(L, "AutoOpenClose"), at(L, "WinampTimer"), at(L, "Docking"),
+    at(L, "LyricsUse"),
+    at(L, "Lyrics3Priority"),
+    at(L, "KaraokeTag"),
+    at(L, "LyricsFolder"),
+    at(L, "LyricsFilePlace"),
+    at(L, "AtTag"),
+    at(L, "AutoOpenClose"),
+    at(L, "WinampTimer"),
+    at(L, "Docking"),
 };
 
 // Left out of the save in controlled mode.
 constexpr size_t kTStateRow = at(U, "TState");
 
-consteval bool saveOrderCoversEveryKeyOnce()
-{
-    if (std::size(kSaveOrder) != kKeyCount)
-        return false;
+consteval bool saveOrderCoversEveryKeyOnce() {
+    if (std::size(kSaveOrder) != kKeyCount) return false;
     for (size_t row = 0; row < kKeyCount; ++row) {
         int seen = 0;
-        for (size_t saved : kSaveOrder)
-            seen += saved == row ? 1 : 0;
-        if (seen != 1)
-            return false;
+        for (size_t saved : kSaveOrder) seen += saved == row ? 1 : 0;
+        if (seen != 1) return false;
     }
     return true;
 }
 static_assert(saveOrderCoversEveryKeyOnce(), "the save order must hold every key exactly once");
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
-std::optional<int> parseWholeNumber(QStringView text)
-{
+std::optional<int> parseWholeNumber(QStringView text) {
     const std::optional<double> v = parseSingle(text);
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     const double whole = roundHalfEven(*v);
-    if (whole < double(std::numeric_limits<int>::min())
-        || whole > double(std::numeric_limits<int>::max()))
+    if (whole < double(std::numeric_limits<int>::min()) || whole > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(whole);
 }
 
-QString singleText(double value)
-{
+QString singleText(double value) {
     float f = static_cast<float>(value);
-    if (!std::isfinite(f) || f == 0.0f)
-        return QStringLiteral("0"); // also turns -0 into 0
+    if (!std::isfinite(f) || f == 0.0f) return QStringLiteral("0");  // also turns -0 into 0
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return QStringLiteral("0");
+    if (result.ec != std::errc()) return QStringLiteral("0");
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-LoadedSettings loadSettings(const IniFile& ini)
-{
+LoadedSettings loadSettings(const IniFile& ini) {
     LoadedSettings l;
-    if (ini.value(kSectionKova, kKeyVersion) != QLatin1String(kVersionValue))
-        return l;
+    if (ini.value(kSectionKova, kKeyVersion) != QLatin1String(kVersionValue)) return l;
     l.versionOk = true;
 
-    for (const KeyDef& k : kKeys)
-        k.read(ini, k.name, k.index, l);
+    for (const KeyDef& k : kKeys) k.read(ini, k.name, k.index, l);
 
     // Values with a meaning of their own.
-    if (l.ViewFlame == 0)
-        l.ViewFlame = 20;
-    if (l.MainPanel == 20)
-        l.MainPanel = 0;
-    if (l.TState == 20)
-        l.TState = 0;
+    if (l.ViewFlame == 0) l.ViewFlame = 20;
+    if (l.MainPanel == 20) l.MainPanel = 0;
+    if (l.TState == 20) l.TState = 0;
     if (l.SetWin) {
         const double height = roundHalfEven(*l.SetWin);
-        l.SetWin = (height >= 2250 && height <= 3140) ? std::optional<double>(height)
-                                                      : std::nullopt;
+        l.SetWin = (height >= 2250 && height <= 3140) ? std::optional<double>(height) : std::nullopt;
     }
-    if (l.M3uListPgm->isEmpty())
-        l.M3uListPgm = IniPath() + QStringLiteral("KOVA.m3u");
+    if (l.M3uListPgm->isEmpty()) l.M3uListPgm = IniPath() + QStringLiteral("KOVA.m3u");
     return l;
 }
 
-LoadedSettings loadSettingsFile()
-{
+LoadedSettings loadSettingsFile() {
     IniFile ini;
     ini.load(iniFilePath());
     return loadSettings(ini);
 }
 
-bool saveSettings(IniFile& ini, const StoredSettings& s, bool controlledMode)
-{
+bool saveSettings(IniFile& ini, const StoredSettings& s, bool controlledMode) {
     // The names are fixed and valid, so setValue cannot refuse them.
     ini.setValue(kSectionKova, kKeyVersion, QLatin1String(kVersionValue));
     for (size_t row : kSaveOrder) {
-        if (controlledMode && row == kTStateRow)
-            continue;
+        if (controlledMode && row == kTStateRow) continue;
         const KeyDef& k = kKeys[row];
         ini.setValue(k.name.section, k.name.key, k.text(s, k.index));
     }
     return ini.save();
 }
 
-bool saveSettingsFile(const StoredSettings& s, bool controlledMode)
-{
+bool saveSettingsFile(const StoredSettings& s, bool controlledMode) {
     IniFile ini;
-    if (ini.load(iniFilePath()) == IniFile::LoadResult::Failed)
-        return false;
+    if (ini.load(iniFilePath()) == IniFile::LoadResult::Failed) return false;
     return saveSettings(ini, s, controlledMode);
 }
 
-void applyLoaded(const LoadedSettings& loaded, StoredSettings& into)
-{
-    for (const KeyDef& k : kKeys)
-        k.merge(loaded, into, k.index);
+void applyLoaded(const LoadedSettings& loaded, StoredSettings& into) {
+    for (const KeyDef& k : kKeys) k.merge(loaded, into, k.index);
 }
 
-std::vector<SettingsKeyName> settingsReadOrder()
-{
+std::vector<SettingsKeyName> settingsReadOrder() {
     std::vector<SettingsKeyName> names;
     names.reserve(kKeyCount);
-    for (const KeyDef& k : kKeys)
-        names.push_back(k.name);
+    for (const KeyDef& k : kKeys) names.push_back(k.name);
     return names;
 }
 
-std::vector<SettingsKeyName> settingsSaveOrder(bool controlledMode)
-{
+std::vector<SettingsKeyName> settingsSaveOrder(bool controlledMode) {
     std::vector<SettingsKeyName> names;
     names.reserve(kKeyCount + 1);
     names.push_back({kSectionKova, kKeyVersion});
     for (size_t row : kSaveOrder)
-        if (!(controlledMode && row == kTStateRow))
-            names.push_back(kKeys[row].name);
+        if (!(controlledMode && row == kTStateRow)) names.push_back(kKeys[row].name);
     return names;
 }
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -38,8 +38,8 @@ inline constexpr char kVersionValue[] = "201RSX";
 // written when it closes); the start-up load and the exit save leave it be.
 inline constexpr char kKeyEncodeType[] = "EncodeType";
 
-inline constexpr int kHistoryCount = 10; // "History"/"01" .. "10"
-inline constexpr int kEqBandCount = 10;  // "Setting"/"EQ0" .. "EQ9"
+inline constexpr int kHistoryCount = 10;  // "History"/"01" .. "10"
+inline constexpr int kEqBandCount = 10;   // "Setting"/"EQ0" .. "EQ9"
 
 // Every key of the table, once, named after its key in the file. `Slot` is
 // the plain type for StoredSettings and std::optional for LoadedSettings.
@@ -47,8 +47,8 @@ inline constexpr int kEqBandCount = 10;  // "Setting"/"EQ0" .. "EQ9"
 template <template <class> class Slot>
 struct SettingsKeys {
     // --- Position
-    Slot<double> Top{};        // main panel top, twips
-    Slot<double> Left{};       // main panel left, twips
+    Slot<double> Top{};   // main panel top, twips
+    Slot<double> Left{};  // main panel left, twips
 
     // --- Setting
     Slot<int> Op{};            // TxtStUpTime: non-zero skips the startup screen
@@ -65,28 +65,28 @@ struct SettingsKeys {
     // Main panel height, twips. On load: a whole number, present only when
     // it lies in 2250..3140.
     Slot<double> SetWin{};
-    Slot<int> Window{};        // TxtWindow: 1 = start in the shade panel
-    std::array<Slot<int>, kEqBandCount> EQ{}; // equalizer bars 0..9, -128..128
-    Slot<int> EQUse{};         // TxtSetGE: 1 = equalizer in use
-    Slot<int> AutoTag{};       // TxtAutoTag
-    Slot<int> ShoutCut{};      // TxtShoutCut: 1 = keyboard shortcuts off
-    Slot<int> PgmErrorCut{};   // TxtPgmError
-    Slot<int> TAG2AutoCut{};   // TxtID3TAG2
-    Slot<int> FileTAG{};       // TxtFileTAG
-    Slot<int> TimeFlag{};      // TxtsfFlag: 0 m:s, 1 frames, 2 samples
-    Slot<int> Spectrum{};      // LbSpectrum: 1 oscilloscope, 2 spectrum, 3 memory
-    Slot<int> MainPanel{};     // LbFront: 1 = always on top (20 loads as 0)
-    Slot<int> AllFrame{};      // TxtAllFrame
-    Slot<int> QuickSeek{};     // TxtQuickSeek
-    Slot<int> PanelRock{};     // TxtTagOutPut: 1 = panel locked to the screen
-    Slot<int> SendName{};      // TxtOFileName
-    Slot<int> SoftVolume{};    // TxtSoftVol: 1 = engine software volume
+    Slot<int> Window{};                        // TxtWindow: 1 = start in the shade panel
+    std::array<Slot<int>, kEqBandCount> EQ{};  // equalizer bars 0..9, -128..128
+    Slot<int> EQUse{};                         // TxtSetGE: 1 = equalizer in use
+    Slot<int> AutoTag{};                       // TxtAutoTag
+    Slot<int> ShoutCut{};                      // TxtShoutCut: 1 = keyboard shortcuts off
+    Slot<int> PgmErrorCut{};                   // TxtPgmError
+    Slot<int> TAG2AutoCut{};                   // TxtID3TAG2
+    Slot<int> FileTAG{};                       // TxtFileTAG
+    Slot<int> TimeFlag{};                      // TxtsfFlag: 0 m:s, 1 frames, 2 samples
+    Slot<int> Spectrum{};                      // LbSpectrum: 1 oscilloscope, 2 spectrum, 3 memory
+    Slot<int> MainPanel{};                     // LbFront: 1 = always on top (20 loads as 0)
+    Slot<int> AllFrame{};                      // TxtAllFrame
+    Slot<int> QuickSeek{};                     // TxtQuickSeek
+    Slot<int> PanelRock{};                     // TxtTagOutPut: 1 = panel locked to the screen
+    Slot<int> SendName{};                      // TxtOFileName
+    Slot<int> SoftVolume{};                    // TxtSoftVol: 1 = engine software volume
     // Written "True"/"False": the shade panel shows its state label. On load
     // only the exact text "True" is true; a missing key loads as false.
     Slot<bool> StateModeS{};
-    Slot<int> ProgramTagEdit{}; // TxtPrgtagipt
-    Slot<int> SpectFFT{};      // TxtFFT: 0 rect, 1 hanning, 2 hamming, 3 blackman
-    Slot<QString> FolderPgm{}; // LbFolderPass: folder of folder playback
+    Slot<int> ProgramTagEdit{};  // TxtPrgtagipt
+    Slot<int> SpectFFT{};        // TxtFFT: 0 rect, 1 hanning, 2 hamming, 3 blackman
+    Slot<QString> FolderPgm{};   // LbFolderPass: folder of folder playback
     // LbM3uList: the program-list file. On load an empty or missing value
     // becomes IniPath() + "KOVA.m3u".
     Slot<QString> M3uListPgm{};
@@ -99,38 +99,38 @@ struct SettingsKeys {
     Slot<QString> OffTSS{};    //   seconds (texts as typed)
 
     // --- Config
-    Slot<int> Sampling{};      // txtSam: 0 44.1 kHz, 1 22.05 kHz, 2 11.025 kHz
-    Slot<int> Flame{};         // txtFre: output rate limit
-    Slot<int> Channel{};       // txtChan: 1 = decode as mono
-    Slot<int> InFlame{};       // engine option 1
-    Slot<int> OutFlame{};      // engine option 2
-    Slot<int> InSleep{};       // engine option 3
-    Slot<int> OutSleep{};      // engine option 4
-    Slot<int> ViewMode{};      // TxtViewMode: 1 = view off
-    Slot<int> ViewFlame{};     // view timer interval, ms (0 loads as 20)
+    Slot<int> Sampling{};   // txtSam: 0 44.1 kHz, 1 22.05 kHz, 2 11.025 kHz
+    Slot<int> Flame{};      // txtFre: output rate limit
+    Slot<int> Channel{};    // txtChan: 1 = decode as mono
+    Slot<int> InFlame{};    // engine option 1
+    Slot<int> OutFlame{};   // engine option 2
+    Slot<int> InSleep{};    // engine option 3
+    Slot<int> OutSleep{};   // engine option 4
+    Slot<int> ViewMode{};   // TxtViewMode: 1 = view off
+    Slot<int> ViewFlame{};  // view timer interval, ms (0 loads as 20)
 
     // --- History: "01" .. "10", the file history menu captions. On load
     // always kHistoryCount entries; saving takes missing entries as empty.
     Slot<QStringList> History{};
 
     // --- Lyrics
-    Slot<int> LyricsUse{};          // TxtLyricsUse
-    Slot<int> Lyrics3Priority{};    // TxtLyrics3
-    Slot<int> KaraokeTag{};         // TxtKaraoke: 1 = karaoke tags off
-    Slot<QString> LyricsFolder{};   // TxtLyricsPlace: "0" beside the audio file
-    Slot<QString> LyricsFilePlace{};// TxtLyricsFord: the lyrics folder
-    Slot<QString> AtTag{};          // TxtAtTag
-    Slot<int> AutoOpenClose{};      // TxtAutoOpen
-    Slot<int> WinampTimer{};        // TxtWinAMP
-    Slot<int> Docking{};            // TxtDocing
+    Slot<int> LyricsUse{};            // TxtLyricsUse
+    Slot<int> Lyrics3Priority{};      // TxtLyrics3
+    Slot<int> KaraokeTag{};           // TxtKaraoke: 1 = karaoke tags off
+    Slot<QString> LyricsFolder{};     // TxtLyricsPlace: "0" beside the audio file
+    Slot<QString> LyricsFilePlace{};  // TxtLyricsFord: the lyrics folder
+    Slot<QString> AtTag{};            // TxtAtTag
+    Slot<int> AutoOpenClose{};        // TxtAutoOpen
+    Slot<int> WinampTimer{};          // TxtWinAMP
+    Slot<int> Docking{};              // TxtDocing
 
     // --- StartUp
-    Slot<int> TState{};        // TxtTaskState: 1 = no tray icon (20 loads as 0)
-    Slot<int> Task{};          // TxtTask: 1 = tray only
+    Slot<int> TState{};  // TxtTaskState: 1 = no tray icon (20 loads as 0)
+    Slot<int> Task{};    // TxtTask: 1 = tray only
 
     // --- OutOption
-    Slot<QString> App1{};         // external application command
-    Slot<QString> EncodePlugin{}; // external encoder program
+    Slot<QString> App1{};          // external application command
+    Slot<QString> EncodePlugin{};  // external encoder program
 
     bool operator==(const SettingsKeys&) const = default;
 };
@@ -189,4 +189,4 @@ std::vector<SettingsKeyName> settingsReadOrder();
 // The keys saveSettings writes, in writing order, "Version" first.
 std::vector<SettingsKeyName> settingsSaveOrder(bool controlledMode);
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -5,8 +5,7 @@
 
 namespace kova::config {
 
-bool isValidUtf8(std::string_view bytes)
-{
+bool isValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
@@ -19,34 +18,35 @@ bool isValidUtf8(std::string_view bytes)
         char32_t cp = 0;
         char32_t min = 0;
         if ((c & 0xE0) == 0xC0) {
-            extra = 1; cp = c & 0x1F; min = 0x80;
+            extra = 1;
+            cp = c & 0x1F;
+            min = 0x80;
         } else if ((c & 0xF0) == 0xE0) {
-            extra = 2; cp = c & 0x0F; min = 0x800;
+            extra = 2;
+            cp = c & 0x0F;
+            min = 0x800;
         } else if ((c & 0xF8) == 0xF0) {
-            extra = 3; cp = c & 0x07; min = 0x10000;
+            extra = 3;
+            cp = c & 0x07;
+            min = 0x10000;
         } else {
             return false;
         }
-        if (end - p <= extra)
-            return false;
+        if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+            if ((p[i] & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (p[i] & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         p += extra + 1;
     }
     return true;
 }
 
-std::string cp932ToUtf8(std::string_view bytes)
-{
+std::string cp932ToUtf8(std::string_view bytes) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string out;
-    if (bytes.empty())
-        return out;
+    if (bytes.empty()) return out;
 
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -69,10 +69,8 @@ std::string cp932ToUtf8(std::string_view bytes)
         size_t outLeft = buffer.size();
         const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer.data(), buffer.size() - outLeft);
-        if (rc != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
+        if (rc != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
         // EILSEQ or EINVAL (a lead byte cut off at the end): skip one byte.
         out += kReplacement;
         ++in;
@@ -83,12 +81,10 @@ std::string cp932ToUtf8(std::string_view bytes)
     return out;
 }
 
-QString decodeText(QByteArrayView bytes)
-{
+QString decodeText(QByteArrayView bytes) {
     const std::string_view view(bytes.data(), static_cast<size_t>(bytes.size()));
-    if (isValidUtf8(view))
-        return QString::fromUtf8(bytes);
+    if (isValidUtf8(view)) return QString::fromUtf8(bytes);
     return QString::fromStdString(cp932ToUtf8(view));
 }
 
-} // namespace kova::config
+}  // namespace kova::config

@@ -22,4 +22,4 @@ std::string cp932ToUtf8(std::string_view bytes);
 // UTF-8 when the bytes are valid UTF-8, otherwise CP932.
 QString decodeText(QByteArrayView bytes);
 
-} // namespace kova::config
+}  // namespace kova::config

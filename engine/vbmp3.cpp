@@ -17,7 +17,9 @@ bool g_captureOn = false;
 
 }  // namespace
 
-Engine* engineInstance() { return g_engine.get(); }
+Engine* engineInstance() {
+    return g_engine.get();
+}
 
 void setOutputMode(OutputMode mode) {
     g_requestedMode = mode;
@@ -25,14 +27,18 @@ void setOutputMode(OutputMode mode) {
     if (g_engine) g_engine->setOutputMode(mode);
 }
 
-OutputMode outputMode() { return g_engine ? g_engine->outputMode() : g_requestedMode; }
+OutputMode outputMode() {
+    return g_engine ? g_engine->outputMode() : g_requestedMode;
+}
 
 void setCaptureEnabled(bool on) {
     g_captureOn = on;
     if (g_engine) g_engine->setCaptureEnabled(on);
 }
 
-CapturedAudio takeCapturedAudio() { return g_engine ? g_engine->takeCapture() : CapturedAudio{}; }
+CapturedAudio takeCapturedAudio() {
+    return g_engine ? g_engine->takeCapture() : CapturedAudio{};
+}
 
 }  // namespace kova::engine
 
@@ -42,8 +48,12 @@ namespace {
 
 constexpr std::int32_t kVersion = 250;
 
-std::int32_t ok(bool b) { return b ? 1 : 0; }
-std::int32_t toInt(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, 0, INT32_MAX)); }
+std::int32_t ok(bool b) {
+    return b ? 1 : 0;
+}
+std::int32_t toInt(std::int64_t v) {
+    return std::int32_t(std::clamp<std::int64_t>(v, 0, INT32_MAX));
+}
 
 }  // namespace
 
@@ -65,39 +75,71 @@ int32_t vbmp3_free() {
     return 1;
 }
 
-int32_t vbmp3_getVersion() { return kVersion; }
-int32_t vbmp3_getWaveOutSupport() { return g_engine ? g_engine->waveOutSupport() : 0; }
+int32_t vbmp3_getVersion() {
+    return kVersion;
+}
+int32_t vbmp3_getWaveOutSupport() {
+    return g_engine ? g_engine->waveOutSupport() : 0;
+}
 
 int32_t vbmp3_getDecodeOption(DecodeOption* o) {
     if (!g_engine || !o) return 0;
     *o = g_engine->decodeOption();
     return 1;
 }
-int32_t vbmp3_setDecodeOption(const DecodeOption* o) { return ok(g_engine && o && g_engine->setDecodeOption(*o)); }
+int32_t vbmp3_setDecodeOption(const DecodeOption* o) {
+    return ok(g_engine && o && g_engine->setDecodeOption(*o));
+}
 int32_t vbmp3_getVbmp3Option(Vbmp3Option* o) {
     if (!g_engine || !o) return 0;
     *o = g_engine->engineOption();
     return 1;
 }
-int32_t vbmp3_setVbmp3Option(const Vbmp3Option* o) { return ok(g_engine && o && g_engine->setEngineOption(*o)); }
-int32_t vbmp3_setFrameReadFlag(int32_t on) { return ok(g_engine && g_engine->setFrameReadFlag(on)); }
-int32_t vbmp3_quickSeek(int32_t on) { return ok(g_engine && g_engine->setQuickSeek(on)); }
-int32_t vbmp3_setFftWindow(int32_t w) { return ok(g_engine && g_engine->setFftWindow(w)); }
+int32_t vbmp3_setVbmp3Option(const Vbmp3Option* o) {
+    return ok(g_engine && o && g_engine->setEngineOption(*o));
+}
+int32_t vbmp3_setFrameReadFlag(int32_t on) {
+    return ok(g_engine && g_engine->setFrameReadFlag(on));
+}
+int32_t vbmp3_quickSeek(int32_t on) {
+    return ok(g_engine && g_engine->setQuickSeek(on));
+}
+int32_t vbmp3_setFftWindow(int32_t w) {
+    return ok(g_engine && g_engine->setFftWindow(w));
+}
 
-int32_t vbmp3_open(const char* path, OpenInfo* info) { return ok(g_engine && path && g_engine->open(path, info)); }
-int32_t vbmp3_close() { return ok(g_engine && g_engine->close()); }
+int32_t vbmp3_open(const char* path, OpenInfo* info) {
+    return ok(g_engine && path && g_engine->open(path, info));
+}
+int32_t vbmp3_close() {
+    return ok(g_engine && g_engine->close());
+}
 int32_t vbmp3_getFileType(const char* path) {
     if (!path) return -1;
     return kova::engine::probeFile(path).type;
 }
-int32_t vbmp3_getMpegInfo(MpegInfo* info) { return ok(g_engine && g_engine->mpegInfo(info)); }
-int32_t vbmp3_getTotalSamples() { return g_engine ? toInt(g_engine->totalSamples()) : 0; }
+int32_t vbmp3_getMpegInfo(MpegInfo* info) {
+    return ok(g_engine && g_engine->mpegInfo(info));
+}
+int32_t vbmp3_getTotalSamples() {
+    return g_engine ? toInt(g_engine->totalSamples()) : 0;
+}
 
-int32_t vbmp3_play() { return ok(g_engine && g_engine->play()); }
-int32_t vbmp3_stop() { return ok(g_engine && g_engine->stop()); }
-int32_t vbmp3_pause() { return ok(g_engine && g_engine->pause()); }
-int32_t vbmp3_restart() { return ok(g_engine && g_engine->restart()); }
-int32_t vbmp3_seek(int32_t sec) { return ok(g_engine && g_engine->seek(sec)); }
+int32_t vbmp3_play() {
+    return ok(g_engine && g_engine->play());
+}
+int32_t vbmp3_stop() {
+    return ok(g_engine && g_engine->stop());
+}
+int32_t vbmp3_pause() {
+    return ok(g_engine && g_engine->pause());
+}
+int32_t vbmp3_restart() {
+    return ok(g_engine && g_engine->restart());
+}
+int32_t vbmp3_seek(int32_t sec) {
+    return ok(g_engine && g_engine->seek(sec));
+}
 int32_t vbmp3_getState(int32_t* sec) {
     if (!g_engine) {
         if (sec) *sec = 0;
@@ -108,23 +150,57 @@ int32_t vbmp3_getState(int32_t* sec) {
     if (sec) *sec = s;
     return st;
 }
-int32_t vbmp3_getPlayBitRate() { return g_engine ? g_engine->playBitRate() : 0; }
-int32_t vbmp3_getPlayFlames() { return g_engine ? toInt(g_engine->playFrames()) : 0; }
-int32_t vbmp3_getPlaySamples() { return g_engine ? toInt(g_engine->playSamples()) : 0; }
+int32_t vbmp3_getPlayBitRate() {
+    return g_engine ? g_engine->playBitRate() : 0;
+}
+int32_t vbmp3_getPlayFlames() {
+    return g_engine ? toInt(g_engine->playFrames()) : 0;
+}
+int32_t vbmp3_getPlaySamples() {
+    return g_engine ? toInt(g_engine->playSamples()) : 0;
+}
 
-int32_t vbmp3_setVolume(int32_t l, int32_t r) { return ok(g_engine && g_engine->setVolume(l, r)); }
-int32_t vbmp3_setSoftVolume(int32_t l, int32_t r) { return ok(g_engine && g_engine->setSoftVolume(l, r)); }
-int32_t vbmp3_setPitch(int32_t p) { return g_engine ? g_engine->setPitch(p) : 0; }
-int32_t vbmp3_getPitch() { return g_engine ? g_engine->pitch() : 0; }
-int32_t vbmp3_setStepPitch(int32_t step, int32_t mode) { return ok(g_engine && g_engine->setStepPitch(step, mode)); }
-int32_t vbmp3_setEqualizer(const int32_t* gains) { return ok(g_engine && g_engine->setEqualizer(gains)); }
-int32_t vbmp3_reload() { return ok(g_engine && g_engine->reload()); }
-int32_t vbmp3_setFadeIn(int32_t on) { return ok(g_engine && g_engine->setFadeIn(on)); }
-int32_t vbmp3_setFadeOut(int32_t on) { return ok(g_engine && g_engine->setFadeOut(on)); }
-int32_t vbmp3_fadeOut() { return ok(g_engine && g_engine->fadeOut()); }
+int32_t vbmp3_setVolume(int32_t l, int32_t r) {
+    return ok(g_engine && g_engine->setVolume(l, r));
+}
+int32_t vbmp3_setSoftVolume(int32_t l, int32_t r) {
+    return ok(g_engine && g_engine->setSoftVolume(l, r));
+}
+int32_t vbmp3_setPitch(int32_t p) {
+    return g_engine ? g_engine->setPitch(p) : 0;
+}
+int32_t vbmp3_getPitch() {
+    return g_engine ? g_engine->pitch() : 0;
+}
+int32_t vbmp3_setStepPitch(int32_t step, int32_t mode) {
+    return ok(g_engine && g_engine->setStepPitch(step, mode));
+}
+int32_t vbmp3_setEqualizer(const int32_t* gains) {
+    return ok(g_engine && g_engine->setEqualizer(gains));
+}
+int32_t vbmp3_reload() {
+    return ok(g_engine && g_engine->reload());
+}
+int32_t vbmp3_setFadeIn(int32_t on) {
+    return ok(g_engine && g_engine->setFadeIn(on));
+}
+int32_t vbmp3_setFadeOut(int32_t on) {
+    return ok(g_engine && g_engine->setFadeOut(on));
+}
+int32_t vbmp3_fadeOut() {
+    return ok(g_engine && g_engine->fadeOut());
+}
 
-int32_t vbmp3_getSpectrum(int32_t* a, int32_t* b) { return ok(g_engine && g_engine->spectrum(a, b)); }
-int32_t vbmp3_getWave(int32_t* a, int32_t* b) { return ok(g_engine && g_engine->wave(a, b)); }
+int32_t vbmp3_getSpectrum(int32_t* a, int32_t* b) {
+    return ok(g_engine && g_engine->spectrum(a, b));
+}
+int32_t vbmp3_getWave(int32_t* a, int32_t* b) {
+    return ok(g_engine && g_engine->wave(a, b));
+}
 
-int32_t vbmp3_decodeWave(const char* out) { return ok(g_engine && out && g_engine->decodeWave(out, false)); }
-int32_t vbmp3_playDecodeWave(const char* out) { return ok(g_engine && out && g_engine->decodeWave(out, true)); }
+int32_t vbmp3_decodeWave(const char* out) {
+    return ok(g_engine && out && g_engine->decodeWave(out, false));
+}
+int32_t vbmp3_playDecodeWave(const char* out) {
+    return ok(g_engine && out && g_engine->decodeWave(out, true));
+}

@@ -13,8 +13,7 @@ namespace kova::panels {
 class ClickFilter : public QObject {
 public:
     // Installs itself on `target` (and is owned by it).
-    ClickFilter(QWidget* target, std::function<void()> onClick)
-        : QObject(target), m_onClick(std::move(onClick)) {
+    ClickFilter(QWidget* target, std::function<void()> onClick) : QObject(target), m_onClick(std::move(onClick)) {
         target->installEventFilter(this);
     }
 
@@ -25,7 +24,8 @@ protected:
             m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
-            const bool click = m_pressed && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
+            const bool click =
+                m_pressed && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
             m_pressed = false;
             if (click && m_onClick) m_onClick();
         }

@@ -237,9 +237,9 @@ void Form1::buildControls() {
     // Every image button takes file drops like the panel itself.
     for (ImageButton* b : findChildren<ImageButton*>()) b->setAcceptFileDrops(true);
     // Right-click on the display elements opens the main menu.
-    for (QWidget* w : std::initializer_list<QWidget*>{lbTrackName, lbArtistName, lbBitRate, lbSamplingRate, lbChannels,
-                                                     lbState, lbPlaytime, lbTotalSec, LblUseRatio, picWave,
-                                                     picWaveFrm, jikan, TimJikan})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lbTrackName, lbArtistName, lbBitRate, lbSamplingRate, lbChannels, lbState,
+                                         lbPlaytime, lbTotalSec, LblUseRatio, picWave, picWaveFrm, jikan, TimJikan})
         w->installEventFilter(this);
 }
 
@@ -263,8 +263,7 @@ void Form1::connectControls() {
         btRet_DblClick();
     });
 
-    for (ImageButton* b : findChildren<ImageButton*>())
-        connect(b, &ImageButton::filesDropped, this, &Form1::dropFiles);
+    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form1::dropFiles);
     connect(btTitle, &TitleArea::filesDropped, this, &Form1::dropFiles);
     connect(btTitle, &TitleArea::dragMoved, this, [this](const QPoint& p) {
         move(p);
@@ -307,7 +306,9 @@ void Form1::faceMousePress(Qt::MouseButton button, const QPoint& globalPos) {
     if (button == Qt::RightButton) emit mainMenuRequested(globalPos);
 }
 
-void Form1::mousePressEvent(QMouseEvent* e) { faceMousePress(e->button(), e->globalPosition().toPoint()); }
+void Form1::mousePressEvent(QMouseEvent* e) {
+    faceMousePress(e->button(), e->globalPosition().toPoint());
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {

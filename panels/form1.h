@@ -51,7 +51,7 @@ class Form8;
 
 // What the shade panel shows of the player; the shade panel mirrors these.
 struct ShadeTexts {
-    QString Sdiswin;       // file label
+    QString Sdiswin;  // file label
     QString caption = QStringLiteral("KOVA PLAYER");
     QString titleTip = QStringLiteral("KOVA PLAYER");
     QString lbStateS = QStringLiteral("OFF");
@@ -70,7 +70,7 @@ public:
     config::PlayerFlags flags;
     MenuState menus;
     ShadeTexts shade;
-    OpenInfo openInfo{};       // of the current file
+    OpenInfo openInfo{};  // of the current file
     QString form3Caption = QStringLiteral("File Select(Audio file)");
 
     // ---- start-up and shutdown
@@ -157,14 +157,14 @@ public:
         void operator()(Form8* f) const;
     };
     std::unique_ptr<Form8, Form8Deleter> form8;  // made with the panel, hidden
-    PanelActions keyActions;  // what each key of the panels' key table does
-    void btTitle_DblClick();  // switch to the shade panel
+    PanelActions keyActions;                     // what each key of the panels' key table does
+    void btTitle_DblClick();                     // switch to the shade panel
     bool shadeShown() const;
     // Start-up's last loading step: the shade panel's label mode, then the
     // switch to it when a remembered file, "Window" and "Task" say so.
     bool startInShadePanel();
     void cmdPanelMode(bool shadePanel);  // "/w" (true) and "/n" (false)
-    bool stateModeS() const;  // "StateModeS": the shade panel shows its state label
+    bool stateModeS() const;             // "StateModeS": the shade panel shows its state label
     void setStateModeS(bool showState);
     void KeyDown(int virtualKey);
     void btset_Click();
@@ -179,23 +179,23 @@ public:
     bool levelLinesVisible = true;
 
     // ---- spectrum view and equalizer (sound/form1_view.cpp, sound/form1_equalizer.cpp)
-    void Wave1_Click();   // to the oscilloscope
-    void Wave2_Click();   // to the spectrum
-    void btMem_Click();   // the memory meter over the running view
+    void Wave1_Click();  // to the oscilloscope
+    void Wave2_Click();  // to the spectrum
+    void btMem_Click();  // the memory meter over the running view
     void TimeView_Timer();
     // The view switch of the settings: off hides picWaveFrm, stops TimeView
     // and hides the shade panel's level lines; on shows and starts them.
     void setViewOff(bool off);
     sound::WaveCanvas* waveCanvas() const;  // picWave
     const sound::SpectrumBars& spectrumBars() const { return m_spectrumBars; }
-    int WaveMode = 1;  // 1 oscilloscope, 4 spectrum
+    int WaveMode = 1;    // 1 oscilloscope, 4 spectrum
     void btgEQ_Click();  // shows the equalizer window, or closes it
     // A pattern of the equalizer's popup by its menu index (the command
     // line's "/eqN" through sound::eqMenuIndexOfOption), without showing it.
     void GeqCmdLine(int menuIndex);
-    void GeqCmdReload();  // "/eqd": the equalizer window's "OK"
-    sound::frmGE* frmGEWindow();  // loads it (hidden) when needed
-    sound::frmGE* frmGELoaded() const;  // null when unloaded
+    void GeqCmdReload();                    // "/eqd": the equalizer window's "OK"
+    sound::frmGE* frmGEWindow();            // loads it (hidden) when needed
+    sound::frmGE* frmGELoaded() const;      // null when unloaded
     std::array<std::int32_t, 10> EqGain{};  // engine gains = -(slider values)
     int EqPresetNo = 0;
 
@@ -257,8 +257,8 @@ private:
     void setUpShade();
     void setUpKeys();
     void CommandLineSplit(const QStringList& options);
-    void cmdTrayOnly();         // "/h"
-    void cmdControlledMode();   // "/d"
+    void cmdTrayOnly();        // "/h"
+    void cmdControlledMode();  // "/d"
 
     static config::StoredSettings defaultStoredSettings();
 
@@ -271,7 +271,7 @@ private:
     bool m_seekFromPoll = false;
     bool m_cmdLineFile = false;
     bool m_volumeGuard = false;
-    QTimer m_retClick;         // tells a click of btRet from a double click
+    QTimer m_retClick;  // tells a click of btRet from a double click
     // ---- spectrum view and equalizer
     void setUpView();             // the view buttons, timer and frame; btgEQ
     void applySpectrumSetting();  // "Spectrum" through the matching button
@@ -284,6 +284,8 @@ private:
 };
 
 // Twips to pixels on this panel (15 twips per pixel).
-inline int tw(double twips) { return qRound(twips / 15.0); }
+inline int tw(double twips) {
+    return qRound(twips / 15.0);
+}
 
 }  // namespace kova::panels

@@ -72,7 +72,9 @@ void Form1::KeyDown(int vk) {
     if (const auto action = actionForKey(vk)) keyActions.run(*action);
 }
 
-void Form1::btConfig_Click() { keyActions.run(PanelAction::SettingsWindow); }
+void Form1::btConfig_Click() {
+    keyActions.run(PanelAction::SettingsWindow);
+}
 
 void Form1::btset_Click() {
     const WorkArea w = GetWorkArea(this);

@@ -6,7 +6,9 @@
 
 namespace kova::panels {
 
-void Form1::Form8Deleter::operator()(Form8* f) const { delete f; }
+void Form1::Form8Deleter::operator()(Form8* f) const {
+    delete f;
+}
 
 void Form1::setUpShade() {
     form8.reset(new Form8(*this));
@@ -17,11 +19,17 @@ void Form1::btTitle_DblClick() {
     emit shadeRequested();
 }
 
-bool Form1::shadeShown() const { return form8 && form8->isVisible(); }
+bool Form1::shadeShown() const {
+    return form8 && form8->isVisible();
+}
 
-bool Form1::stateModeS() const { return m_stored.StateModeS; }
+bool Form1::stateModeS() const {
+    return m_stored.StateModeS;
+}
 
-void Form1::setStateModeS(bool showState) { m_stored.StateModeS = showState; }
+void Form1::setStateModeS(bool showState) {
+    m_stored.StateModeS = showState;
+}
 
 bool Form1::startInShadePanel() {
     form8->setStateMode(m_stored.StateModeS);

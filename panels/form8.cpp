@@ -21,9 +21,9 @@
 namespace kova::panels {
 namespace {
 
-const QColor kShadeText(192, 192, 255);   // &H00FFC0C0&
-const QColor kLevelLine(128, 128, 255);   // &H00FF8080&
-const QColor kGreyLine(128, 128, 128);    // &H00808080&
+const QColor kShadeText(192, 192, 255);  // &H00FFC0C0&
+const QColor kLevelLine(128, 128, 255);  // &H00FF8080&
+const QColor kGreyLine(128, 128, 128);   // &H00808080&
 
 // The restore button's symbol: a window frame with its title bar, the sign
 // for "back to the full panel". Drawn over the built-in button face.
@@ -36,16 +36,15 @@ protected:
         ImageButton::paintEvent(e);
         if (hasPictures()) return;
         QPainter p(this);
-        const QColor ink = !isEnabled() ? QColor(112, 112, 112)
-                                        : isHovered() ? QColor(228, 228, 255) : panelInkColor();
+        const QColor ink = !isEnabled() ? QColor(112, 112, 112) : isHovered() ? QColor(228, 228, 255) : panelInkColor();
         const int shift = isDown() ? 1 : 0;
         // 8 x 6 pixels in the middle of the 18 x 10 button.
         const int w = std::min(8, width() - 6), h = std::min(6, height() - 3);
         const int x = (width() - w) / 2 + shift, y = (height() - h) / 2 + shift;
-        p.fillRect(x, y, w, 2, ink);             // title bar
-        p.fillRect(x, y, 1, h, ink);             // left
-        p.fillRect(x + w - 1, y, 1, h, ink);     // right
-        p.fillRect(x, y + h - 1, w, 1, ink);     // bottom
+        p.fillRect(x, y, w, 2, ink);          // title bar
+        p.fillRect(x, y, 1, h, ink);          // left
+        p.fillRect(x + w - 1, y, 1, h, ink);  // right
+        p.fillRect(x, y + h - 1, w, 1, ink);  // bottom
     }
 };
 
@@ -216,7 +215,9 @@ void Form8::connectControls() {
     levels();
 }
 
-bool Form8::programMode() const { return !m_main.btUnPgm->isHidden(); }
+bool Form8::programMode() const {
+    return !m_main.btUnPgm->isHidden();
+}
 
 void Form8::setProgramButtons(bool on) {
     btRetS->setVisible(on);
@@ -231,7 +232,9 @@ void Form8::setStateMode(bool showState) {
     m_main.setStateModeS(showState);
 }
 
-bool Form8::stateMode() const { return !lbStateS->isHidden(); }
+bool Form8::stateMode() const {
+    return !lbStateS->isHidden();
+}
 
 void Form8::refreshTexts() {
     const ShadeTexts& t = m_main.shade;

@@ -26,8 +26,8 @@ void Form8::btnomS_Click() {
 }
 
 void Form8::ScrMove() {
-    const ScreenStep step = screenCycleStep(m_main.flags.ScrState, geometryTwips(this).size(), GetWorkArea(this),
-                                            screenSizeTwips(this));
+    const ScreenStep step =
+        screenCycleStep(m_main.flags.ScrState, geometryTwips(this).size(), GetWorkArea(this), screenSizeTwips(this));
     moveTwips(this, step.topLeft);
     m_main.flags.ScrState = step.nextState;
     m_main.move(pos());

@@ -20,7 +20,9 @@ constexpr int kHeight = 150;  // 2250 twips
 constexpr int kStripTop = 122;
 constexpr int kStripHeight = 10;
 
-int px(int twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int px(int twips) {
+    return int(std::lround(twips / kTwipsPerPixel));
+}
 
 // The progress strip: a lavender bar of segments, fading in from its left.
 class StripPicture : public QWidget {
@@ -28,20 +30,17 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(0, 0, width(), 0);
         g.setColorAt(0.0, QColor(40, 40, 96));
         g.setColorAt(1.0, panelInkColor());
         const int segment = 6;
-        for (int x = 1; x + segment - 2 <= width(); x += segment)
-            p.fillRect(QRect(x, 1, segment - 2, height() - 2), g);
+        for (int x = 1; x + segment - 2 <= width(); x += segment) p.fillRect(QRect(x, 1, segment - 2, height() - 2), g);
     }
 };
 
-void paintLogo(QPainter& p, const QRectF& area)
-{
+void paintLogo(QPainter& p, const QRectF& area) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -99,11 +98,9 @@ void paintLogo(QPainter& p, const QRectF& area)
     p.restore();
 }
 
-} // namespace
+}  // namespace
 
-frmOp::frmOp(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+frmOp::frmOp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setModal(true);
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -134,16 +131,15 @@ frmOp::frmOp(QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &frmOp::tick);
 }
 
-bool frmOp::momentLabelVisible() const { return m_moment->isVisibleTo(this); }
+bool frmOp::momentLabelVisible() const {
+    return m_moment->isVisibleTo(this);
+}
 
-void frmOp::tick()
-{
-    if (m_finished)
-        return;
+void frmOp::tick() {
+    if (m_finished) return;
     m_leftTwips += kStepTwips;
     placeStrip();
-    if (m_leftTwips >= kMomentLeftTwips && m_moment->isHidden())
-        m_moment->show();
+    if (m_leftTwips >= kMomentLeftTwips && m_moment->isHidden()) m_moment->show();
     if (m_leftTwips >= 0) {
         m_timer.stop();
         m_finished = true;
@@ -151,27 +147,24 @@ void frmOp::tick()
     }
 }
 
-void frmOp::placeStrip() { m_strip->move(px(m_leftTwips), 0); }
+void frmOp::placeStrip() {
+    m_strip->move(px(m_leftTwips), 0);
+}
 
-void frmOp::centreOnScreen()
-{
+void frmOp::centreOnScreen() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    if (!screen) return;
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void frmOp::showEvent(QShowEvent* event)
-{
+void frmOp::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnScreen();
-    if (!m_finished && !m_timer.isActive())
-        m_timer.start();
+    if (!m_finished && !m_timer.isActive()) m_timer.start();
 }
 
-void frmOp::paintEvent(QPaintEvent*)
-{
+void frmOp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient base(0, 0, 0, height());
     base.setColorAt(0.0, QColor(78, 78, 86));
@@ -195,4 +188,4 @@ void frmOp::paintEvent(QPaintEvent*)
     p.drawLine(width() - 1, 0, width() - 1, height() - 1);
 }
 
-} // namespace kova::panels
+}  // namespace kova::panels

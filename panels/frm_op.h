@@ -61,4 +61,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace kova::panels
+}  // namespace kova::panels

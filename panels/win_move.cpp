@@ -44,12 +44,16 @@ ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w,
     const double wt = w.top * kTwipsPerPixel, wb = w.bottom * kTwipsPerPixel;
     const double wl = w.left * kTwipsPerPixel, wr = w.right * kTwipsPerPixel;
     switch (scrState) {
-    case 2: return {{wl, wt}, 3};
-    case 3: return {{wr - panel.width(), wt}, 4};
-    case 4: return {{wl, wb - panel.height()}, 5};
-    case 5: return {{wr - panel.width(), wb - panel.height()}, 1};
-    default:
-        return {{(screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2}, 2};
+        case 2:
+            return {{wl, wt}, 3};
+        case 3:
+            return {{wr - panel.width(), wt}, 4};
+        case 4:
+            return {{wl, wb - panel.height()}, 5};
+        case 5:
+            return {{wr - panel.width(), wb - panel.height()}, 1};
+        default:
+            return {{(screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2}, 2};
     }
 }
 

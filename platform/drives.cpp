@@ -44,17 +44,17 @@ int depthBelow(const QString& path, const QString& folder) {
 }
 
 bool isNetworkFs(const QString& fs) {
-    static const QSet<QString> kinds{"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                     "9p", "afs", "ceph", "glusterfs", "fuse.rclone"};
+    static const QSet<QString> kinds{"nfs",        "nfs4", "cifs", "smb3", "smbfs",     "sshfs",
+                                     "fuse.sshfs", "9p",   "afs",  "ceph", "glusterfs", "fuse.rclone"};
     return kinds.contains(fs);
 }
 
 bool isPseudoFs(const QString& fs) {
-    static const QSet<QString> kinds{"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2",
-                                     "securityfs", "pstore", "bpf", "debugfs", "tracefs", "mqueue",
-                                     "hugetlbfs", "configfs", "fusectl", "autofs", "binfmt_misc",
-                                     "rpc_pipefs", "nsfs", "efivarfs", "squashfs", "fuse.portal",
-                                     "fuse.gvfsd-fuse", "selinuxfs", "nfsd"};
+    static const QSet<QString> kinds{"proc",     "sysfs",       "devtmpfs",        "devpts",    "cgroup",
+                                     "cgroup2",  "securityfs",  "pstore",          "bpf",       "debugfs",
+                                     "tracefs",  "mqueue",      "hugetlbfs",       "configfs",  "fusectl",
+                                     "autofs",   "binfmt_misc", "rpc_pipefs",      "nsfs",      "efivarfs",
+                                     "squashfs", "fuse.portal", "fuse.gvfsd-fuse", "selinuxfs", "nfsd"};
     return kinds.contains(fs);
 }
 
@@ -127,16 +127,17 @@ QList<DriveEntry> drivesFromMounts(const QList<MountLine>& mounts, const QString
     QList<DriveEntry> found;
     for (const MountLine& m : mounts) {
         if (!wanted(m)) continue;
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](const DriveEntry& d) { return d.root == m.mountPoint; }),
-                    found.end());
+        found.erase(
+            std::remove_if(found.begin(), found.end(), [&](const DriveEntry& d) { return d.root == m.mountPoint; }),
+            found.end());
         found.append({m.mountPoint, m.device, m.fsType, false});
     }
     std::sort(found.begin(), found.end(), [](const DriveEntry& a, const DriveEntry& b) {
         if ((a.root == QLatin1String("/")) != (b.root == QLatin1String("/"))) return a.root == QLatin1String("/");
         return a.root < b.root;
     });
-    if (found.isEmpty() || found.first().root != QLatin1String("/")) found.prepend({QStringLiteral("/"), {}, {}, false});
+    if (found.isEmpty() || found.first().root != QLatin1String("/"))
+        found.prepend({QStringLiteral("/"), {}, {}, false});
 
     if (!home.isEmpty()) {
         auto same = std::find_if(found.begin(), found.end(), [&](const DriveEntry& d) { return d.root == home; });
@@ -149,7 +150,8 @@ QList<DriveEntry> drivesFromMounts(const QList<MountLine>& mounts, const QString
     }
     // Optical drives without a disc; one with a disc is already listed by its mount.
     for (const QString& dev : opticalDevices) {
-        const bool mounted = std::any_of(found.begin(), found.end(), [&](const DriveEntry& d) { return d.device == dev; });
+        const bool mounted =
+            std::any_of(found.begin(), found.end(), [&](const DriveEntry& d) { return d.device == dev; });
         if (!mounted) found.append({QString(), dev, QString(), false});
     }
     return found;
@@ -188,14 +190,22 @@ bool isOpticalDevice(const QString& device) {
 
 QString driveKindText(int code) {
     switch (code) {
-    case kDriveUnknown: return QStringLiteral("Not been recognized");
-    case kDriveNoRoot: return QStringLiteral("Specified doesn't exist");
-    case kDriveRemovable: return QStringLiteral("FDD");
-    case kDriveFixed: return QStringLiteral("HDD");
-    case kDriveRemote: return QStringLiteral("Network drive.");
-    case kDriveCdRom: return QStringLiteral("CD-ROM");
-    case kDriveRam: return QStringLiteral("RAM");
-    default: return QString();
+        case kDriveUnknown:
+            return QStringLiteral("Not been recognized");
+        case kDriveNoRoot:
+            return QStringLiteral("Specified doesn't exist");
+        case kDriveRemovable:
+            return QStringLiteral("FDD");
+        case kDriveFixed:
+            return QStringLiteral("HDD");
+        case kDriveRemote:
+            return QStringLiteral("Network drive.");
+        case kDriveCdRom:
+            return QStringLiteral("CD-ROM");
+        case kDriveRam:
+            return QStringLiteral("RAM");
+        default:
+            return QString();
     }
 }
 

@@ -24,149 +24,119 @@ namespace {
 //   (Qt_6_0): quint32 magic, quint16 version, quint32 argument count, the
 //   arguments as QString, the working folder as QString.
 // The primary answers with the single byte kAck once the message is accepted.
-constexpr quint32 kMagic = 0x4B4F5641; // "KOVA"
+constexpr quint32 kMagic = 0x4B4F5641;  // "KOVA"
 constexpr quint16 kVersion = 1;
 constexpr char kAck = 0x06;
 constexpr int kMaxClients = 16;
 constexpr int kRetryMs = 50;
 
-struct Message
-{
+struct Message {
     QStringList arguments;
     QString workingFolder;
 };
 
-QByteArray encodeFrame(const QStringList& arguments, const QString& workingFolder)
-{
+QByteArray encodeFrame(const QStringList& arguments, const QString& workingFolder) {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << kMagic << kVersion << quint32(arguments.size());
-    for (const QString& argument : arguments)
-        out << argument;
+    for (const QString& argument : arguments) out << argument;
     out << workingFolder;
-    if (payload.size() > InstanceLink::kMaxMessageBytes)
-        return {};
+    if (payload.size() > InstanceLink::kMaxMessageBytes) return {};
     QByteArray frame(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(payload.size()), frame.data());
     return frame + payload;
 }
 
-std::optional<Message> decodePayload(const QByteArray& payload)
-{
+std::optional<Message> decodePayload(const QByteArray& payload) {
     QDataStream in(payload);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
     quint16 version = 0;
     quint32 count = 0;
     in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
-        return std::nullopt;
+    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion) return std::nullopt;
     // Read the list by hand: QDataStream's own QStringList reader reserves the
     // announced count up front, which a hostile count turns into a huge allocation.
-    if (count > quint32(payload.size() / 4))
-        return std::nullopt;
+    if (count > quint32(payload.size() / 4)) return std::nullopt;
     Message message;
     message.arguments.reserve(qsizetype(count));
     for (quint32 i = 0; i < count; ++i) {
         QString argument;
         in >> argument;
-        if (in.status() != QDataStream::Ok)
-            return std::nullopt;
+        if (in.status() != QDataStream::Ok) return std::nullopt;
         message.arguments.append(argument);
     }
     in >> message.workingFolder;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
+    if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
     return message;
 }
 
-struct Location
-{
+struct Location {
     QString folder;
     QString stem;
 };
 
-Location locate(const QString& name)
-{
+Location locate(const QString& name) {
     const QString override = qEnvironmentVariable("KOVA_RUNTIME_DIR");
-    if (!override.isEmpty())
-        return {override, name};
+    if (!override.isEmpty()) return {override, name};
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QFileInfo(xdg).isDir())
-        return {xdg, name};
+    if (!xdg.isEmpty() && QFileInfo(xdg).isDir()) return {xdg, name};
     // The temp folder is shared by all users: the user id keeps the names apart.
     return {QDir::tempPath(), name + QLatin1Char('-') + QString::number(::getuid())};
 }
 
 // A primary holds the lock but may not be listening yet (it is still starting).
-bool livePrimaryHoldsLock(const QString& lockPath)
-{
+bool livePrimaryHoldsLock(const QString& lockPath) {
     QLockFile probe(lockPath);
     qint64 pid = 0;
     QString host, app;
-    if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0)
-        return false;
+    if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0) return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-} // namespace
+}  // namespace
 
 InstanceLink::InstanceLink(const QString& name, QObject* parent)
-    : QObject(parent)
-    , m_lockPath(lockFilePathFor(name))
-    , m_socketPath(socketPathFor(name))
-    , m_lock(m_lockPath)
-{
+    : QObject(parent), m_lockPath(lockFilePathFor(name)), m_socketPath(socketPathFor(name)), m_lock(m_lockPath) {
     // The player runs for hours: the lock must never go stale by age, only when
     // its holder is gone (QLockFile checks the process id for that).
     m_lock.setStaleLockTime(0);
 }
 
-InstanceLink::~InstanceLink()
-{
-    if (m_server)
-        m_server->close(); // removes our socket file while we still hold the lock
+InstanceLink::~InstanceLink() {
+    if (m_server) m_server->close();  // removes our socket file while we still hold the lock
 }
 
-QString InstanceLink::runtimeFolder()
-{
+QString InstanceLink::runtimeFolder() {
     return locate(QString()).folder;
 }
 
-QString InstanceLink::lockFilePathFor(const QString& name)
-{
+QString InstanceLink::lockFilePathFor(const QString& name) {
     const Location where = locate(name);
     return where.folder + QLatin1Char('/') + where.stem + QLatin1String(".lock");
 }
 
-QString InstanceLink::socketPathFor(const QString& name)
-{
+QString InstanceLink::socketPathFor(const QString& name) {
     const Location where = locate(name);
     return where.folder + QLatin1Char('/') + where.stem + QLatin1String(".sock");
 }
 
-bool InstanceLink::tryBecomePrimary()
-{
+bool InstanceLink::tryBecomePrimary() {
     return m_lock.isLocked() || m_lock.tryLock(0);
 }
 
-bool InstanceLink::isPrimary() const
-{
+bool InstanceLink::isPrimary() const {
     return m_lock.isLocked();
 }
 
-QLockFile::LockError InstanceLink::lockError() const
-{
+QLockFile::LockError InstanceLink::lockError() const {
     return m_lock.error();
 }
 
-bool InstanceLink::listen()
-{
-    if (!m_lock.isLocked())
-        return false; // without the lock the socket may belong to a live primary
-    if (m_server && m_server->isListening())
-        return true;
+bool InstanceLink::listen() {
+    if (!m_lock.isLocked()) return false;  // without the lock the socket may belong to a live primary
+    if (m_server && m_server->isListening()) return true;
     if (!m_server) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -177,18 +147,15 @@ bool InstanceLink::listen()
     return m_server->listen(m_socketPath);
 }
 
-bool InstanceLink::isListening() const
-{
+bool InstanceLink::isListening() const {
     return m_server && m_server->isListening();
 }
 
-void InstanceLink::setClientTimeoutMs(int ms)
-{
+void InstanceLink::setClientTimeoutMs(int ms) {
     m_clientTimeoutMs = ms;
 }
 
-void InstanceLink::acceptConnections()
-{
+void InstanceLink::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (m_clients >= kMaxClients) {
             socket->abort();
@@ -208,53 +175,41 @@ void InstanceLink::acceptConnections()
         timer->start(m_clientTimeoutMs);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
+        if (socket->bytesAvailable() > 0) readFrom(socket);
     }
 }
 
-void InstanceLink::readFrom(QLocalSocket* socket)
-{
+void InstanceLink::readFrom(QLocalSocket* socket) {
     const auto drop = [socket] {
         socket->abort();
         socket->deleteLater();
     };
     const qint64 available = socket->bytesAvailable();
-    if (available < 4)
-        return;
+    if (available < 4) return;
     uchar header[4];
-    if (socket->peek(reinterpret_cast<char*>(header), 4) != 4)
-        return;
+    if (socket->peek(reinterpret_cast<char*>(header), 4) != 4) return;
     const qint64 length = qFromBigEndian<quint32>(header);
-    if (length == 0 || length > kMaxMessageBytes)
-        return drop();
-    if (available < 4 + length)
-        return; // wait for the rest
-    if (available > 4 + length)
-        return drop(); // one message per connection
+    if (length == 0 || length > kMaxMessageBytes) return drop();
+    if (available < 4 + length) return;         // wait for the rest
+    if (available > 4 + length) return drop();  // one message per connection
     socket->skip(4);
     const std::optional<Message> message = decodePayload(socket->read(length));
-    if (!message)
-        return drop();
+    if (!message) return drop();
 
-    if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("idle")))
-        timer->stop();
+    if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("idle"))) timer->stop();
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
     // Emit from the event loop, not from inside the socket's signal: a receiver
     // may run a long operation or even end the program.
     QMetaObject::invokeMethod(
-        this, [this, m = *message] { emit received(m.arguments, m.workingFolder); },
-        Qt::QueuedConnection);
+        this, [this, m = *message] { emit received(m.arguments, m.workingFolder); }, Qt::QueuedConnection);
 }
 
-bool InstanceLink::send(const QStringList& arguments, const QString& workingFolder,
-                        int timeoutMs, const QString& name)
-{
+bool InstanceLink::send(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
+                        const QString& name) {
     const QByteArray frame = encodeFrame(arguments, workingFolder);
-    if (frame.isEmpty())
-        return false;
+    if (frame.isEmpty()) return false;
     const QString socketPath = socketPathFor(name);
     const QString lockPath = lockFilePathFor(name);
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
@@ -263,20 +218,17 @@ bool InstanceLink::send(const QStringList& arguments, const QString& workingFold
     for (;;) {
         // Never talk to a socket somebody else planted under our name.
         const QFileInfo info(socketPath);
-        if (info.exists() && info.ownerId() != ::getuid())
-            return false;
+        if (info.exists() && info.ownerId() != ::getuid()) return false;
         if (info.exists()) {
             QLocalSocket socket;
             socket.connectToServer(socketPath);
             if (socket.waitForConnected(remaining())) {
                 socket.write(frame);
                 while (socket.bytesToWrite() > 0) {
-                    if (!socket.waitForBytesWritten(remaining()))
-                        return false;
+                    if (!socket.waitForBytesWritten(remaining())) return false;
                 }
                 while (socket.bytesAvailable() < 1) {
-                    if (!socket.waitForReadyRead(remaining()))
-                        return false;
+                    if (!socket.waitForReadyRead(remaining())) return false;
                 }
                 char answer = 0;
                 return socket.read(&answer, 1) == 1 && answer == kAck;
@@ -284,10 +236,9 @@ bool InstanceLink::send(const QStringList& arguments, const QString& workingFold
         }
         // Nobody answered. Retry only while a live primary holds the lock: it may
         // be between taking the lock and listening.
-        if (deadline.hasExpired() || !livePrimaryHoldsLock(lockPath))
-            return false;
+        if (deadline.hasExpired() || !livePrimaryHoldsLock(lockPath)) return false;
         QThread::msleep(qMin(kRetryMs, remaining()));
     }
 }
 
-} // namespace kova::platform
+}  // namespace kova::platform

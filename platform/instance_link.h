@@ -17,15 +17,13 @@ class QLocalSocket;
 
 namespace kova::platform {
 
-class InstanceLink : public QObject
-{
+class InstanceLink : public QObject {
     Q_OBJECT
 public:
     // Largest accepted message (payload bytes, after the length prefix).
     static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
 
-    explicit InstanceLink(const QString& name = QStringLiteral("kova-player"),
-                          QObject* parent = nullptr);
+    explicit InstanceLink(const QString& name = QStringLiteral("kova-player"), QObject* parent = nullptr);
     ~InstanceLink() override;
 
     // Takes the per-user lock; true when this process is the first instance
@@ -51,8 +49,7 @@ public:
     // total) for its acknowledgement. False when nobody answers or the message is
     // too big. Blocking; callable without an event loop (a second start uses it
     // before anything else runs).
-    static bool send(const QStringList& arguments, const QString& workingFolder,
-                     int timeoutMs = 2000,
+    static bool send(const QStringList& arguments, const QString& workingFolder, int timeoutMs = 2000,
                      const QString& name = QStringLiteral("kova-player"));
 
     static QString runtimeFolder();
@@ -75,4 +72,4 @@ private:
     int m_clients = 0;
 };
 
-} // namespace kova::platform
+}  // namespace kova::platform

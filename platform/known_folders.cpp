@@ -8,19 +8,19 @@ namespace kova::platform {
 QString SpecialFolder(int folderNumber) {
     QString path;
     switch (folderNumber) {
-    case kFolderPersonal:
-        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        break;
-    case kFolderDesktop:
-        path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        break;
-    case kFolderSendTo: {
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (!data.isEmpty()) path = data + QStringLiteral("/kova/SendTo");
-        break;
-    }
-    default:
-        return QString();
+        case kFolderPersonal:
+            path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            break;
+        case kFolderDesktop:
+            path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+            break;
+        case kFolderSendTo: {
+            const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (!data.isEmpty()) path = data + QStringLiteral("/kova/SendTo");
+            break;
+        }
+        default:
+            return QString();
     }
     return path.isEmpty() ? QString() : QDir::cleanPath(path);
 }

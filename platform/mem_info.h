@@ -8,8 +8,7 @@
 
 namespace kova::platform {
 
-class clsMemInfo
-{
+class clsMemInfo {
 public:
     // `path` is for tests; the program reads the kernel's /proc/meminfo.
     explicit clsMemInfo(std::string path = "/proc/meminfo");
@@ -31,4 +30,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace kova::platform
+}  // namespace kova::platform

@@ -4,11 +4,9 @@
 
 namespace kova::platform {
 
-bool startProgram(const QString& program, const QStringList& arguments)
-{
-    if (program.isEmpty())
-        return false;
+bool startProgram(const QString& program, const QStringList& arguments) {
+    if (program.isEmpty()) return false;
     return QProcess::startDetached(program, arguments);
 }
 
-} // namespace kova::platform
+}  // namespace kova::platform

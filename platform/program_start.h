@@ -10,4 +10,4 @@ namespace kova::platform {
 // False when it could not be started.
 bool startProgram(const QString& program, const QStringList& arguments);
 
-} // namespace kova::platform
+}  // namespace kova::platform

@@ -16,8 +16,7 @@ namespace {
 int g_fds[2] = {-1, -1};
 std::atomic<bool> g_taken{false};
 
-extern "C" void onQuitSignal(int signalNumber)
-{
+extern "C" void onQuitSignal(int signalNumber) {
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // Non-blocking: if the pair is full, enough quit requests are pending already.
@@ -26,18 +25,14 @@ extern "C" void onQuitSignal(int signalNumber)
     errno = savedErrno;
 }
 
-bool ensureSocketPair()
-{
-    if (g_fds[0] >= 0)
-        return true;
+bool ensureSocketPair() {
+    if (g_fds[0] >= 0) return true;
     return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_fds) == 0;
 }
 
-} // namespace
+}  // namespace
 
-QuitSignals::QuitSignals(QObject* parent)
-    : QObject(parent)
-{
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     if (g_taken.exchange(true)) {
         qWarning("QuitSignals: another instance is already active");
         return;
@@ -54,17 +49,13 @@ QuitSignals::QuitSignals(QObject* parent)
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &m_previous[i]);
+    for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &m_previous[i]);
     m_active = true;
 }
 
-QuitSignals::~QuitSignals()
-{
-    if (!m_active)
-        return;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &m_previous[i], nullptr);
+QuitSignals::~QuitSignals() {
+    if (!m_active) return;
+    for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &m_previous[i], nullptr);
     delete m_notifier;
     // Bytes of signals that arrived after the last drain must not leak into a
     // later instance.
@@ -74,19 +65,16 @@ QuitSignals::~QuitSignals()
     g_taken = false;
 }
 
-void QuitSignals::drain()
-{
+void QuitSignals::drain() {
     unsigned char buffer[64];
     bool any = false;
     for (;;) {
         const ssize_t n = ::read(g_fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         m_lastSignal = buffer[n - 1];
         any = true;
     }
-    if (any)
-        emit quitRequested();
+    if (any) emit quitRequested();
 }
 
-} // namespace kova::platform
+}  // namespace kova::platform

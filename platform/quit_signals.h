@@ -17,8 +17,7 @@ class QSocketNotifier;
 
 namespace kova::platform {
 
-class QuitSignals : public QObject
-{
+class QuitSignals : public QObject {
     Q_OBJECT
 public:
     static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
@@ -45,4 +44,4 @@ private:
     int m_lastSignal = 0;
 };
 
-} // namespace kova::platform
+}  // namespace kova::platform

@@ -13,8 +13,7 @@ SystemShutdown* g_replacement = nullptr;
 
 enum class Outcome { Accepted, Refused, NotStarted };
 
-Outcome request(const QString& program, const QStringList& arguments)
-{
+Outcome request(const QString& program, const QStringList& arguments) {
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -33,40 +32,33 @@ Outcome request(const QString& program, const QStringList& arguments)
     return accepted ? Outcome::Accepted : Outcome::Refused;
 }
 
-} // namespace
+}  // namespace
 
 SystemShutdown::~SystemShutdown() = default;
 
-bool LogindShutdown::refusedByEnvironment()
-{
+bool LogindShutdown::refusedByEnvironment() {
     return qEnvironmentVariableIsSet("KOVA_NO_REAL_SHUTDOWN");
 }
 
-bool LogindShutdown::powerOff()
-{
-    if (refusedByEnvironment())
-        return false;
+bool LogindShutdown::powerOff() {
+    if (refusedByEnvironment()) return false;
     const Outcome viaSystemctl = request(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
-    if (viaSystemctl != Outcome::NotStarted)
-        return viaSystemctl == Outcome::Accepted;
+    if (viaSystemctl != Outcome::NotStarted) return viaSystemctl == Outcome::Accepted;
     return request(QStringLiteral("loginctl"), {QStringLiteral("poweroff")}) == Outcome::Accepted;
 }
 
-bool FakeShutdown::powerOff()
-{
+bool FakeShutdown::powerOff() {
     ++calls;
     return result;
 }
 
-SystemShutdown& systemShutdown()
-{
+SystemShutdown& systemShutdown() {
     static LogindShutdown real;
     return g_replacement ? *g_replacement : real;
 }
 
-void setSystemShutdown(SystemShutdown* replacement)
-{
+void setSystemShutdown(SystemShutdown* replacement) {
     g_replacement = replacement;
 }
 
-} // namespace kova::platform
+}  // namespace kova::platform

@@ -11,8 +11,7 @@
 
 namespace kova::platform {
 
-class SystemShutdown
-{
+class SystemShutdown {
 public:
     virtual ~SystemShutdown();
     // Asks the system to power off without forcing: logind may refuse (polkit,
@@ -23,16 +22,14 @@ public:
 
 // Asks systemd-logind through `systemctl poweroff` (then `loginctl poweroff`),
 // started directly with an argument list, never through a shell.
-class LogindShutdown final : public SystemShutdown
-{
+class LogindShutdown final : public SystemShutdown {
 public:
     bool powerOff() override;
     static bool refusedByEnvironment();
 };
 
 // Records the calls and answers with `result`.
-class FakeShutdown final : public SystemShutdown
-{
+class FakeShutdown final : public SystemShutdown {
 public:
     bool powerOff() override;
 
@@ -45,4 +42,4 @@ SystemShutdown& systemShutdown();
 // Installs `replacement` (not owned; must outlive its use); nullptr restores the real one.
 void setSystemShutdown(SystemShutdown* replacement);
 
-} // namespace kova::platform
+}  // namespace kova::platform

@@ -79,7 +79,9 @@ void Form1::btRet_Click() {
     getState();
 }
 
-void Form1::btRet_DblClick() { PreviousEntry(); }
+void Form1::btRet_DblClick() {
+    PreviousEntry();
+}
 
 void Form1::PreviousEntry() {
     flags.ListChangeGuard = true;
@@ -95,8 +97,7 @@ void Form1::PreviousEntry() {
         }
         const int target = current == 0 ? flags.LastIndex : current - 1;
         list->setCurrentRow(target);
-        const QString caption =
-            QStringLiteral("Track %1：KOVA PROGRAM MODE").arg(target + 1);
+        const QString caption = QStringLiteral("Track %1：KOVA PROGRAM MODE").arg(target + 1);
         setWindowTitle(caption);
         if (current == 0) shade.caption = caption;
         if (folder) {

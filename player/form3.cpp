@@ -40,8 +40,7 @@ QString menuText(const QString& path) {
 }  // namespace
 
 Form3::Form3(panels::Form1& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(kCaption);
@@ -133,9 +132,13 @@ void Form3::pointListsAt(const QString& folder) {
     Dir2->setPath(folder);
 }
 
-void Form3::FilePath() { pointListsAt(folderOf(m_owner.st.diswin.trimmed())); }
+void Form3::FilePath() {
+    pointListsAt(folderOf(m_owner.st.diswin.trimmed()));
+}
 
-void Form3::FilePath2() { pointListsAt(LbSysDir->text()); }
+void Form3::FilePath2() {
+    pointListsAt(LbSysDir->text());
+}
 
 QStringList Form3::history() const {
     QStringList out;
@@ -180,13 +183,21 @@ void Form3::Command1_Click() {
     m_owner.NormalOpen();
 }
 
-void Form3::Command2_Click() { hideWithPreview(); }
+void Form3::Command2_Click() {
+    hideWithPreview();
+}
 
-void Form3::reject() { hideWithPreview(); }
+void Form3::reject() {
+    hideWithPreview();
+}
 
-void Form3::Command3_Click() { PopUpHistory->popup(Command3->mapToGlobal(QPoint(0, Command3->height()))); }
+void Form3::Command3_Click() {
+    PopUpHistory->popup(Command3->mapToGlobal(QPoint(0, Command3->height())));
+}
 
-void Form3::Command4_Click() { tools::frmSubMenu::popUpAtCursor(m_owner.st.TxtNetPath, this); }
+void Form3::Command4_Click() {
+    tools::frmSubMenu::popUpAtCursor(m_owner.st.TxtNetPath, this);
+}
 
 void Form3::History_Click(int index) {
     if (index < 0 || index >= kHistoryCount) return;

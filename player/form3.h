@@ -47,11 +47,11 @@ public:
     tools::DriveList* Drive2;
     tools::FolderList* Dir2;
     tools::FileList* File2;
-    QLabel* LbSysDir;          // target folder of FilePath2 (not shown)
-    QPushButton* Command1;     // OK
-    QPushButton* Command2;     // Cancel
-    QPushButton* Command3;     // History
-    QPushButton* Command4;     // file menu ">"
+    QLabel* LbSysDir;       // target folder of FilePath2 (not shown)
+    QPushButton* Command1;  // OK
+    QPushButton* Command2;  // Cancel
+    QPushButton* Command3;  // History
+    QPushButton* Command4;  // file menu ">"
     QMenu* PopUpHistory;
     std::array<QAction*, kHistoryCount> History{};  // History01 .. History10, newest first
 
@@ -72,11 +72,11 @@ public:
     void recordHistory(const QString& path);
 
     // ---- events
-    void Command1_Click();                 // OK (also a double click or Enter on a file)
-    void Command2_Click();                 // Cancel
-    void Command3_Click();                 // pops up the history menu at the button
-    void Command4_Click();                 // the file menu at the pointer
-    void History_Click(int index);         // 0 = History01
+    void Command1_Click();          // OK (also a double click or Enter on a file)
+    void Command2_Click();          // Cancel
+    void Command3_Click();          // pops up the history menu at the button
+    void Command4_Click();          // the file menu at the pointer
+    void History_Click(int index);  // 0 = History01
     void File2_Click();
 
     // ---- hooks for windows that come later

@@ -7,8 +7,7 @@
 
 namespace kova::player {
 
-frmCD::frmCD(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {
+frmCD::frmCD(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("KOVA CD-ROM reading..."));
     setModal(true);
     Label1 = new QLabel(QStringLiteral("CD-ROMを読み込んでいます しばらくお待ちください"), this);

@@ -14,7 +14,9 @@ QString DropLeadingBreaks(const QString& text) {
     return text.mid(i);
 }
 
-QString CleanText(const QString& text) { return CutAtNull(DropLeadingBreaks(text)); }
+QString CleanText(const QString& text) {
+    return CutAtNull(DropLeadingBreaks(text));
+}
 
 QString FileTitle(const QString& path) {
     const QString cut = CutAtNull(path);

@@ -10,7 +10,9 @@ std::function<void(const EqGains*)>& tap() {
     return t;
 }
 
-constexpr EqGains all(std::int32_t v) { return {v, v, v, v, v, v, v, v, v, v}; }
+constexpr EqGains all(std::int32_t v) {
+    return {v, v, v, v, v, v, v, v, v, v};
+}
 
 // By popup index; separators have no caption.
 const std::array<EqPattern, kEqMenuItems> kPatterns = {{
@@ -61,6 +63,8 @@ void sendEqualizer(const EqGains* gains) {
     if (tap()) tap()(gains);
 }
 
-void setEqualizerTap(std::function<void(const EqGains*)> t) { tap() = std::move(t); }
+void setEqualizerTap(std::function<void(const EqGains*)> t) {
+    tap() = std::move(t);
+}
 
 }  // namespace kova::sound

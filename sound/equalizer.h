@@ -38,7 +38,9 @@ extern const std::array<const char*, kEqBands> kEqBandLabels;
 // slider value v is drawn at v * 1.9 + 240 twips from the top (240 = 0 dB).
 inline constexpr int kEqBandSpacingTwips = 360;
 inline constexpr double kEqMonitorZeroTwips = 240;
-inline double eqMonitorY(int sliderValue) { return sliderValue * 1.9 + kEqMonitorZeroTwips; }
+inline double eqMonitorY(int sliderValue) {
+    return sliderValue * 1.9 + kEqMonitorZeroTwips;
+}
 
 // Switches the engine's equalizer on with these gains, or off with null.
 // The engine's answer is not looked at.

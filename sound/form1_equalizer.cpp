@@ -19,7 +19,9 @@ sound::frmGE* Form1::frmGEWindow() {
     return m_frmGE;
 }
 
-sound::frmGE* Form1::frmGELoaded() const { return m_frmGE; }
+sound::frmGE* Form1::frmGELoaded() const {
+    return m_frmGE;
+}
 
 void Form1::btgEQ_Click() {
     if (m_frmGE && m_frmGE->isVisible()) {
@@ -46,7 +48,9 @@ void Form1::GeqCmdLine(int menuIndex) {
     frmGEWindow()->ptGE_Click(EqPresetNo);
 }
 
-void Form1::GeqCmdReload() { frmGEWindow()->cmdReload_Click(); }
+void Form1::GeqCmdReload() {
+    frmGEWindow()->cmdReload_Click();
+}
 
 void Form1::loadEqualizer() {
     // The bars as stored, then the on/off box and its click, which hands the

@@ -83,9 +83,13 @@ void Form1::chkFadeOut_Click() {
     vbmp3_setFadeOut(chkFadeOut->isChecked() ? 1 : 0);
 }
 
-void Form1::chrepeat_Click() { menus.mnRepeat = chrepeat->isChecked(); }
+void Form1::chrepeat_Click() {
+    menus.mnRepeat = chrepeat->isChecked();
+}
 
-void Form1::cmdFadeOutNow_Click() { vbmp3_fadeOut(); }
+void Form1::cmdFadeOutNow_Click() {
+    vbmp3_fadeOut();
+}
 
 void Form1::hscPitch_Change() {
     vbmp3_setPitch(hscPitch->value());
@@ -95,7 +99,9 @@ void Form1::hscPitch_Change() {
 }
 
 // Only a change of the bar reaches the engine: at 100 nothing is sent.
-void Form1::txtPitch_Click() { hscPitch->setValue(100); }
+void Form1::txtPitch_Click() {
+    hscPitch->setValue(100);
+}
 
 void Form1::setSpeedStep(int step) {
     // The second argument selects the engine's time-stretch mode; it is

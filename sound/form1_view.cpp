@@ -38,7 +38,9 @@ void Form1::setUpView() {
     connect(btgEQ, &ImageButton::clicked, this, &Form1::btgEQ_Click);
 }
 
-sound::WaveCanvas* Form1::waveCanvas() const { return static_cast<sound::WaveCanvas*>(picWave); }
+sound::WaveCanvas* Form1::waveCanvas() const {
+    return static_cast<sound::WaveCanvas*>(picWave);
+}
 
 void Form1::Wave1_Click() {
     LblUseRatio->hide();

@@ -29,7 +29,9 @@ void Form1::MainVol_Change() {
     menus.mnMute = v == 100;
 }
 
-void Form1::MuteMode() { menus.mnMute = scLVol->value() == 100 || scRVol->value() == 100; }
+void Form1::MuteMode() {
+    menus.mnMute = scLVol->value() == 100 || scRVol->value() == 100;
+}
 
 void Form1::btmute_Click() {
     if (!flags.MuteFlag) {

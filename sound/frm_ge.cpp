@@ -52,7 +52,9 @@ const QColor kSegmentColours[5] = {QColor(0, 128, 0), QColor(0, 192, 0), QColor(
 
 }  // namespace
 
-EqMonitor::EqMonitor(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+EqMonitor::EqMonitor(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void EqMonitor::setSliderValues(const std::array<int, kEqBands>& values) {
     if (values == m_values) return;
@@ -65,7 +67,7 @@ void EqMonitor::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
     p.setPen(Qt::white);
     const int zero = tw(kEqMonitorZeroTwips);
-    p.drawLine(0, zero, width(), zero);  // Line3
+    p.drawLine(0, zero, width(), zero);       // Line3
     for (int k = 0; k + 1 < kEqBands; ++k) {  // Li0 .. Li8
         p.setPen(kSegmentColours[std::min(k, kEqBands - 2 - k)]);
         p.drawLine(tw(k * kEqBandSpacingTwips), tw(eqMonitorY(m_values[std::size_t(k)])),
@@ -102,10 +104,10 @@ frmGE::frmGE(panels::Form1& owner)
                    centre - 180, kBandLabelTop, 360, 180);
     }
     smallLabel(this, QStringLiteral("+12dB"), Qt::AlignRight | Qt::AlignTop, 0, kSliderTop, kSliderLeft - 45, 180);
-    smallLabel(this, QStringLiteral("0dB"), Qt::AlignRight | Qt::AlignVCenter, 0,
-               kSliderTop + kSliderHeight / 2 - 90, kSliderLeft - 45, 180);
-    smallLabel(this, QStringLiteral("-12dB"), Qt::AlignRight | Qt::AlignBottom, 0,
-               kSliderTop + kSliderHeight - 180, kSliderLeft - 45, 180);
+    smallLabel(this, QStringLiteral("0dB"), Qt::AlignRight | Qt::AlignVCenter, 0, kSliderTop + kSliderHeight / 2 - 90,
+               kSliderLeft - 45, 180);
+    smallLabel(this, QStringLiteral("-12dB"), Qt::AlignRight | Qt::AlignBottom, 0, kSliderTop + kSliderHeight - 180,
+               kSliderLeft - 45, 180);
 
     chkUse = new QCheckBox(QStringLiteral("Use Equalizer"), this);
     place(chkUse, 150, kBottomRowTop, 1950, kBottomRowHeight);
@@ -163,7 +165,9 @@ void frmGE::vsGraphic_Change(int band) {
     EqMt();
 }
 
-void frmGE::vsGraphic_Scroll(int) { EqMt(); }
+void frmGE::vsGraphic_Scroll(int) {
+    EqMt();
+}
 
 void frmGE::EqMt() {
     std::array<int, kEqBands> values{};
@@ -207,7 +211,9 @@ void frmGE::cmdReload_Click() {
     close();
 }
 
-void frmGE::btEmp_Click() { GePopUp->popup(QCursor::pos()); }
+void frmGE::btEmp_Click() {
+    GePopUp->popup(QCursor::pos());
+}
 
 bool frmGE::handleKey(int key) {
     if (m_owner.st.TxtShoutCut == QLatin1String("1")) return false;

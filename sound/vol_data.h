@@ -40,10 +40,10 @@ bool WriteVolEntry(const QString& path, const QString& key, const QString& value
 bool writeVolPair(const QString& path, int lVolume, int rVolume);
 
 struct VolPair {
-    QString LVolume; // empty when missing
+    QString LVolume;  // empty when missing
     QString RVolume;
 };
 // Both keys of the entry for `path`, read in one load.
 VolPair readVolPair(const QString& path);
 
-} // namespace kova::sound
+}  // namespace kova::sound

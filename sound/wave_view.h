@@ -23,7 +23,9 @@ inline constexpr int kViewValues = 256;  // values per channel of the engine's b
 // Nearest whole number, halves to the even one.
 int roundEven(double value);
 // The pixel row (or column) a twip value is drawn at.
-inline int twipsToPixel(double twips) { return roundEven(twips / 15.0); }
+inline int twipsToPixel(double twips) {
+    return roundEven(twips / 15.0);
+}
 
 // Sets one pixel of a 32-bit image; does nothing off the image.
 inline void setViewPixel(QImage& image, int x, int y, QRgb colour) {

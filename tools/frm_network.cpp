@@ -18,8 +18,7 @@
 
 namespace kova::tools {
 frmNetwork::frmNetwork(QString& netPath, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_netPath(netPath) {
     setObjectName(QStringLiteral("frmNetwork"));
     setWindowTitle(QStringLiteral("KOVA-Direct/Network Open"));
@@ -60,7 +59,8 @@ void frmNetwork::Command1_Click() {
     const QString folder = text.left(text.lastIndexOf(QLatin1Char('/')) + 1);
     if (const auto picker = firstVisiblePicker()) {
         if (folder.isEmpty() || !picker->folder || !picker->folder->setPath(folder)) {
-            ask(QMessageBox::Warning, kProgramTitle, QStringLiteral("入力されたパス ") + text + QStringLiteral(" は開けません"));
+            ask(QMessageBox::Warning, kProgramTitle,
+                QStringLiteral("入力されたパス ") + text + QStringLiteral(" は開けません"));
             return;
         }
         // The drive list follows quietly: the folder is there already.
@@ -70,7 +70,9 @@ void frmNetwork::Command1_Click() {
     close();
 }
 
-void frmNetwork::Command2_Click() { close(); }
+void frmNetwork::Command2_Click() {
+    close();
+}
 
 void frmNetwork::TxtNetwork_Escape() {
     if (TxtNetwork->text().isEmpty())

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kButtonPx = 19;
 
-int px(double twips) { return qRound(twips / panels::kTwipsPerPixel); }
+int px(double twips) {
+    return qRound(twips / panels::kTwipsPerPixel);
+}
 
 }  // namespace
 
@@ -93,9 +95,15 @@ void frmSubMenu::goTo(const QString& folder) {
     close();
 }
 
-void frmSubMenu::imgDeskTop_Click() { goTo(platform::SpecialFolder(platform::kFolderDesktop)); }
-void frmSubMenu::imgMyDocs_Click() { goTo(platform::SpecialFolder(platform::kFolderPersonal)); }
-void frmSubMenu::imgProg_Click() { goTo(config::IniPath()); }
+void frmSubMenu::imgDeskTop_Click() {
+    goTo(platform::SpecialFolder(platform::kFolderDesktop));
+}
+void frmSubMenu::imgMyDocs_Click() {
+    goTo(platform::SpecialFolder(platform::kFolderPersonal));
+}
+void frmSubMenu::imgProg_Click() {
+    goTo(config::IniPath());
+}
 
 void frmSubMenu::imgNetwork_Click() {
     auto* entry = new frmNetwork(m_netPath, parentWidget());
@@ -104,13 +112,15 @@ void frmSubMenu::imgNetwork_Click() {
     close();
 }
 
-void frmSubMenu::imgExit_Click() { close(); }
+void frmSubMenu::imgExit_Click() {
+    close();
+}
 
 frmSubMenu* frmSubMenu::popUpAtCursor(QString& netPath, QWidget* parent) {
     auto* menu = new frmSubMenu(netPath, parent);
     const QPoint cursor = QCursor::pos();
-    const QPointF at = panels::fitSubMenu(QPointF(cursor.x() * panels::kTwipsPerPixel, cursor.y() * panels::kTwipsPerPixel),
-                                          panels::GetWorkArea(parent));
+    const QPointF at = panels::fitSubMenu(
+        QPointF(cursor.x() * panels::kTwipsPerPixel, cursor.y() * panels::kTwipsPerPixel), panels::GetWorkArea(parent));
     panels::moveTwips(menu, at);
     menu->setWindowModality(Qt::ApplicationModal);
     menu->show();

@@ -25,9 +25,13 @@ float fastDb(float x) {
 
 }  // namespace
 
-Spectrum::Spectrum() : m_fft(kiss_fftr_alloc(kFftSize, 0, nullptr, nullptr)) { setWindow(1); }
+Spectrum::Spectrum() : m_fft(kiss_fftr_alloc(kFftSize, 0, nullptr, nullptr)) {
+    setWindow(1);
+}
 
-Spectrum::~Spectrum() { kiss_fftr_free(m_fft); }
+Spectrum::~Spectrum() {
+    kiss_fftr_free(m_fft);
+}
 
 void Spectrum::setWindow(int kind) {
     const double n = kFftSize - 1;
@@ -36,10 +40,17 @@ void Spectrum::setWindow(int kind) {
         const double x = 2 * std::numbers::pi * i / n;
         double w = 1.0;
         switch (kind) {
-        case 1: w = 0.5 - 0.5 * std::cos(x); break;
-        case 2: w = 0.54 - 0.46 * std::cos(x); break;
-        case 3: w = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x); break;
-        default: break;
+            case 1:
+                w = 0.5 - 0.5 * std::cos(x);
+                break;
+            case 2:
+                w = 0.54 - 0.46 * std::cos(x);
+                break;
+            case 3:
+                w = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x);
+                break;
+            default:
+                break;
         }
         m_window[std::size_t(i)] = float(w);
         sum += w;

@@ -41,9 +41,12 @@ Engine::~Engine() {
 bool Engine::init() {
     if (const char* env = std::getenv("KOVA_AUDIO_OUTPUT")) {
         const std::string v = env;
-        if (v == "pulse") m_outputMode = OutputMode::Pulse;
-        else if (v == "null") m_outputMode = OutputMode::NullTimed;
-        else if (v == "null-untimed") m_outputMode = OutputMode::NullUntimed;
+        if (v == "pulse")
+            m_outputMode = OutputMode::Pulse;
+        else if (v == "null")
+            m_outputMode = OutputMode::NullTimed;
+        else if (v == "null-untimed")
+            m_outputMode = OutputMode::NullUntimed;
     }
     if (m_outputMode == OutputMode::Auto || m_outputMode == OutputMode::Pulse) {
         m_pulseUsable = PulseSink::serverReachable(1500);
@@ -58,12 +61,13 @@ int Engine::waveOutSupport() const {
     return m_session ? int(m_session->hasStreamVolume() || m_session->finished()) : 1;
 }
 
-bool Engine::busy() { return m_session && m_session->snapshot().state != 0; }
+bool Engine::busy() {
+    return m_session && m_session->snapshot().state != 0;
+}
 
 bool Engine::setDecodeOption(const DecodeOption& o) {
     if (busy()) return false;
-    if (o.Sampling < 0 || o.Sampling > 2 || o.Channel < 0 || o.Channel > 1 || o.OutRate < 1024 ||
-        o.OutRate > 1048576)
+    if (o.Sampling < 0 || o.Sampling > 2 || o.Channel < 0 || o.Channel > 1 || o.OutRate < 1024 || o.OutRate > 1048576)
         return false;
     const bool reopen = !m_path.empty() && o.Sampling != m_openShift;
     m_decode = o;
@@ -79,8 +83,8 @@ bool Engine::setDecodeOption(const DecodeOption& o) {
 
 bool Engine::setEngineOption(const Vbmp3Option& o) {
     if (busy()) return false;
-    if (o.InFlame < 1 || o.InFlame > 500 || o.OutFlame < 1 || o.OutFlame > 100 || o.InSleep < 0 ||
-        o.InSleep > 100 || o.OutSleep < 0 || o.OutSleep > 100)
+    if (o.InFlame < 1 || o.InFlame > 500 || o.OutFlame < 1 || o.OutFlame > 100 || o.InSleep < 0 || o.InSleep > 100 ||
+        o.OutSleep < 0 || o.OutSleep > 100)
         return false;
     m_options = o;
     return true;
@@ -128,8 +132,8 @@ bool Engine::open(const std::string& path, OpenInfo* info) {
         std::string kind = "PCM WAVE";
         if (layout.kind == FileLayout::Kind::Mpeg) {
             const auto& h = layout.firstHeader;
-            kind = std::string("MPEG-") + (h.version == 3 ? "2.5" : std::to_string(h.version)) +
-                   " Layer " + std::to_string(h.layer);
+            kind = std::string("MPEG-") + (h.version == 3 ? "2.5" : std::to_string(h.version)) + " Layer " +
+                   std::to_string(h.layer);
         }
         copyText(info->text2, sizeof info->text2, kind);
         info->channels = m_info.channels;
@@ -160,8 +164,7 @@ bool Engine::mpegInfo(MpegInfo* info) const {
     info->samplingRate = m_info.fileRate;
     info->fileSize = clamp32(m_layout.fileSize);
     info->totalSec = clamp32(m_info.totalFrames / std::max(1, m_info.rate));
-    info->frames = clamp32(m_info.mpegFrames > 0 ? m_info.mpegFrames
-                                                 : samples / std::max(1, m_info.samplesPerFrame));
+    info->frames = clamp32(m_info.mpegFrames > 0 ? m_info.mpegFrames : samples / std::max(1, m_info.samplesPerFrame));
     if (m_layout.kind != FileLayout::Kind::Mpeg) return false;
     const MpegHeader& h = m_layout.firstHeader;
     info->version = h.version;
@@ -176,7 +179,9 @@ bool Engine::mpegInfo(MpegInfo* info) const {
     return true;
 }
 
-std::int64_t Engine::totalSamples() const { return m_path.empty() ? 0 : m_info.totalFrames << m_openShift; }
+std::int64_t Engine::totalSamples() const {
+    return m_path.empty() ? 0 : m_info.totalFrames << m_openShift;
+}
 
 std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) {
     if (!forWave && m_decoder) return std::move(m_decoder);
@@ -283,8 +288,7 @@ bool Engine::restart() {
 }
 
 bool Engine::seek(int sec) {
-    if (!m_session || m_session->mode() != SessionConfig::Mode::Play || m_session->snapshot().state == 0)
-        return false;
+    if (!m_session || m_session->mode() != SessionConfig::Mode::Play || m_session->snapshot().state == 0) return false;
     const std::int64_t frame = std::clamp<std::int64_t>(std::int64_t(sec) * m_info.rate, 0, m_info.totalFrames);
     m_session->requestSeek(frame);
     return true;
@@ -323,7 +327,9 @@ std::int64_t Engine::playFrames() {
     return fileFramesPlayed() / std::max(1, m_info.samplesPerFrame);
 }
 
-std::int64_t Engine::playSamples() { return fileFramesPlayed(); }
+std::int64_t Engine::playSamples() {
+    return fileFramesPlayed();
+}
 
 bool Engine::setVolume(int left, int right) {
     m_volLeft = std::clamp(left, 0, 100) / 100.0f;
@@ -366,8 +372,7 @@ bool Engine::setEqualizer(const std::int32_t* gains) {
 
 bool Engine::reload() {
     // A decode run writes every frame once; going back would write it twice.
-    if (!m_session || m_session->snapshot().state == 0 || m_session->mode() != SessionConfig::Mode::Play)
-        return false;
+    if (!m_session || m_session->snapshot().state == 0 || m_session->mode() != SessionConfig::Mode::Play) return false;
     m_session->requestReload();
     return true;
 }
@@ -385,8 +390,7 @@ bool Engine::setFadeOut(int on) {
 }
 
 bool Engine::fadeOut() {
-    if (!m_session || m_session->snapshot().state != 1 || m_session->mode() != SessionConfig::Mode::Play)
-        return false;
+    if (!m_session || m_session->snapshot().state != 1 || m_session->mode() != SessionConfig::Mode::Play) return false;
     m_session->requestFadeOutNow();
     return true;
 }

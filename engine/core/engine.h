@@ -84,10 +84,10 @@ private:
     bool m_captureOn = false;
 
     std::string m_path;
-    int m_openShift = 0;                // Sampling in force when the file was opened
+    int m_openShift = 0;  // Sampling in force when the file was opened
     FileLayout m_layout;
-    StreamInfo m_info;                  // of the open file, as played
-    std::unique_ptr<Decoder> m_decoder; // opened at vbmp3_open, used by the first play
+    StreamInfo m_info;                   // of the open file, as played
+    std::unique_ptr<Decoder> m_decoder;  // opened at vbmp3_open, used by the first play
     SoundSettings m_sound;
     float m_volLeft = 1.0f, m_volRight = 1.0f;
     int m_fftWindow = 1;

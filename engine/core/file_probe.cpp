@@ -16,13 +16,13 @@ namespace {
 constexpr std::int64_t kSyncSearchBytes = 64 * 1024;
 
 std::uint32_t le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
-std::uint16_t le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 std::uint32_t be32(const unsigned char* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
-           std::uint32_t(p[3]);
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
 class File {
@@ -80,8 +80,7 @@ std::int64_t id3v2Size(const unsigned char* p, std::size_t avail) {
 
 // Finds the first offset in [start, end) where two consecutive valid frames
 // (or one frame that fills the range exactly) begin. -1 when none.
-std::int64_t findFrameChain(const File& f, std::int64_t start, std::int64_t end,
-                            MpegHeader& first) {
+std::int64_t findFrameChain(const File& f, std::int64_t start, std::int64_t end, MpegHeader& first) {
     const std::int64_t window = std::min(end - start, kSyncSearchBytes + 4096);
     const auto buf = f.read(start, window);
     const std::int64_t n = std::int64_t(buf.size());
@@ -150,8 +149,7 @@ std::int64_t trimTrailingTags(const File& f, std::int64_t start, std::int64_t en
                 const std::int64_t blockStart = end - 15 - sz;
                 if (digits && blockStart >= start) {
                     auto b = f.read(blockStart, 11);
-                    if (b.size() == 11 && std::memcmp(b.data(), "LYRICSBEGIN", 11) == 0)
-                        end = blockStart;
+                    if (b.size() == 11 && std::memcmp(b.data(), "LYRICSBEGIN", 11) == 0) end = blockStart;
                 }
             } else if (t.size() == 15 && std::memcmp(&t[6], "LYRICSEND", 9) == 0) {
                 // Lyrics3 v1: search back at most 5100 bytes for the start marker.
@@ -245,13 +243,12 @@ bool parseMpegHeader(const unsigned char* p, MpegHeader& h) {
     h.crc = !(p[1] & 1);
     static const int kRates[3] = {44100, 48000, 32000};
     h.sampleRate = kRates[srIndex] >> (h.version - 1);
-    static const int kBr[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int kBr[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     h.bitrateKbps = kBr[h.version == 1 ? 0 : 1][h.layer - 1][brIndex];
     h.padding = (p[2] >> 1) & 1;
     h.privateBit = p[2] & 1;

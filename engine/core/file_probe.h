@@ -27,11 +27,11 @@ struct MpegHeader {
     int sampleRate = 0;
     bool padding = false;
     bool privateBit = false;
-    int mode = 0;         // 0 stereo, 1 joint, 2 dual, 3 mono
+    int mode = 0;  // 0 stereo, 1 joint, 2 dual, 3 mono
     bool copyright = false;
     bool original = false;
     int emphasis = 0;
-    int frameBytes = 0;   // 0 when free format
+    int frameBytes = 0;  // 0 when free format
     int samplesPerFrame = 0;
 };
 
@@ -41,11 +41,11 @@ bool parseMpegHeader(const unsigned char* p, MpegHeader& out);
 struct FileLayout {
     enum class Kind { None, Mpeg, Pcm };
     Kind kind = Kind::None;
-    int type = -1;            // FileTypeBits combined, -1 = not audio
+    int type = -1;  // FileTypeBits combined, -1 = not audio
     std::int64_t fileSize = 0;
     std::int64_t audioStart = 0;  // byte range of the audio data (MPEG) or
     std::int64_t audioEnd = 0;    // of the whole RIFF file (PCM)
-    MpegHeader firstHeader;   // the first MPEG frame (Mpeg kind)
+    MpegHeader firstHeader;       // the first MPEG frame (Mpeg kind)
     // PCM WAVE whose data size was never filled in (0: a recording that was
     // cut off): the offset of that size field; the audio runs to the end of
     // the file. -1 otherwise.

@@ -6,8 +6,8 @@
 namespace kova::engine {
 namespace {
 
-constexpr int kWaitMs = 20;            // longest the worker sleeps between checks
-constexpr std::size_t kReadChunk = 4608;  // frames per decoder read while playing
+constexpr int kWaitMs = 20;                  // longest the worker sleeps between checks
+constexpr std::size_t kReadChunk = 4608;     // frames per decoder read while playing
 constexpr std::size_t kDecodeChunk = 16384;  // frames per read when only decoding
 // A sink whose queue stops moving at the end of a track is given this long.
 constexpr int kEndStallMs = 3000;
@@ -113,8 +113,9 @@ PlaybackSnapshot Session::snapshot() const {
     s.fileFrame = m_pubFileFrame;
     if (m_state == 1 && m_pubRunning && m_rate > 0) {
         // Between the worker's updates the sound goes on playing.
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - m_pubStamp).count();
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_pubStamp)
+                .count();
         s.fileFrame += std::int64_t(double(us) * m_rate * m_pubRatio / 1e6);
         s.fileFrame = std::min(s.fileFrame, m_pubFileMax);
     }
@@ -247,8 +248,7 @@ void Session::produceOutput() {
         return;
     }
     const std::int64_t produced = std::int64_t(m_pending.size()) / m_chain.outChannels();
-    if (produced > 0)
-        m_marks.push_back({m_written + produced, m_aheadFileFrame - m_chain.pendingFrames()});
+    if (produced > 0) m_marks.push_back({m_written + produced, m_aheadFileFrame - m_chain.pendingFrames()});
 }
 
 void Session::run() {
@@ -352,8 +352,8 @@ void Session::run() {
         if (settingsChanged) m_chain.configure(settings, m_rate, m_inChannels, m_totalFrames);
         if (volumeChanged) m_sink->setStreamVolume(volLeft, volRight);
         if (seekTo >= 0 || reload || fadeNow) {
-            const std::int64_t at = seekTo >= 0 ? seekTo
-                                                : audibleFileFrame(m_written - std::int64_t(m_sink->delayFrames()));
+            const std::int64_t at =
+                seekTo >= 0 ? seekTo : audibleFileFrame(m_written - std::int64_t(m_sink->delayFrames()));
             restartAt(at);
             if (fadeNow) m_chain.startFadeOutNow();
             publish(paused ? 2 : 1, !paused);

@@ -24,8 +24,8 @@ namespace kova::engine {
 
 // What the window thread reads without waiting on audio.
 struct PlaybackSnapshot {
-    int state = 0;                    // 0 stopped, 1 playing, 2 paused
-    std::int64_t fileFrame = 0;       // audible position, decoded-rate frames
+    int state = 0;               // 0 stopped, 1 playing, 2 paused
+    std::int64_t fileFrame = 0;  // audible position, decoded-rate frames
     int bitrate = 0;
 };
 
@@ -33,7 +33,7 @@ struct SessionConfig {
     enum class Mode { Play, DecodeOnly, PlayAndDecode };
     Mode mode = Mode::Play;
     std::unique_ptr<Decoder> decoder;
-    std::string wavePath;             // for the decode modes
+    std::string wavePath;  // for the decode modes
     std::function<std::unique_ptr<AudioSink>()> makeSink;
     std::function<std::unique_ptr<AudioSink>()> makeFallbackSink;
     std::size_t sinkBufferFrames = 23040;
@@ -122,9 +122,9 @@ private:
     std::int64_t m_aheadFileFrame = 0;  // file frame of the first untaken frame
     std::int64_t m_decodedTo = 0;       // file frame after the last decoded one
     bool m_eof = false, m_tailDone = false;
-    std::vector<float> m_pending;       // processed, not yet accepted by the sink
-    std::size_t m_pendingOff = 0;       // frames of m_pending already written
-    std::int64_t m_written = 0;         // output frames accepted by the sink
+    std::vector<float> m_pending;  // processed, not yet accepted by the sink
+    std::size_t m_pendingOff = 0;  // frames of m_pending already written
+    std::int64_t m_written = 0;    // output frames accepted by the sink
     std::deque<Mark> m_marks;
     std::vector<float> m_scratch;
     std::vector<std::int16_t> m_scratch16;

@@ -50,7 +50,9 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 }  // namespace
 
-WaveWriter::~WaveWriter() { abandon(); }
+WaveWriter::~WaveWriter() {
+    abandon();
+}
 
 bool WaveWriter::open(const std::string& path, int rate, int channels) {
     abandon();
@@ -89,7 +91,8 @@ bool WaveWriter::writeHeader(std::uint32_t dataBytes) {
 bool WaveWriter::write(const std::int16_t* samples, std::size_t frames) {
     if (m_fd < 0 || m_failed) return false;
     std::size_t bytes = frames * std::size_t(m_channels) * 2;
-    if (m_dataBytes + bytes > kMaxData) bytes = std::size_t(kMaxData - m_dataBytes) / (std::size_t(m_channels) * 2) * (std::size_t(m_channels) * 2);
+    if (m_dataBytes + bytes > kMaxData)
+        bytes = std::size_t(kMaxData - m_dataBytes) / (std::size_t(m_channels) * 2) * (std::size_t(m_channels) * 2);
     if (!writeAll(m_fd, samples, bytes)) {
         m_failed = true;
         return false;

@@ -13,17 +13,17 @@ enum class SampleFormat { Float, S16 };
 
 struct DecoderParams {
     SampleFormat format = SampleFormat::Float;
-    int downShift = 0;          // output rate = file rate >> downShift (0..2)
-    bool scanAllFrames = false; // exact length and frame count at open
-    bool quickSeek = true;      // seek by estimate instead of sample-exact
+    int downShift = 0;           // output rate = file rate >> downShift (0..2)
+    bool scanAllFrames = false;  // exact length and frame count at open
+    bool quickSeek = true;       // seek by estimate instead of sample-exact
 };
 
 struct StreamInfo {
     int fileRate = 0;
-    int rate = 0;               // decoded rate (file rate >> downShift)
-    int channels = 0;           // 1 or 2
+    int rate = 0;                  // decoded rate (file rate >> downShift)
+    int channels = 0;              // 1 or 2
     std::int64_t totalFrames = 0;  // at the decoded rate, per channel
-    int bitrateKbps = 0;        // average
+    int bitrateKbps = 0;           // average
     std::int64_t mpegFrames = 0;   // MPEG frames, or blocks of 1152 for PCM
     int samplesPerFrame = 1152;    // at the file rate
     int vbrKind = 0;
@@ -44,7 +44,6 @@ public:
 };
 
 // Opens the right decoder for the probed file; null when it cannot be decoded.
-std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout,
-                                     const DecoderParams& params);
+std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout, const DecoderParams& params);
 
 }  // namespace kova::engine

@@ -127,8 +127,7 @@ public:
     const StreamInfo& info() const override { return m_info; }
 
     long read(void* out, std::size_t frames) override {
-        const size_t frameBytes =
-            size_t(m_info.channels) * (m_format == SampleFormat::Float ? sizeof(float) : 2);
+        const size_t frameBytes = size_t(m_info.channels) * (m_format == SampleFormat::Float ? sizeof(float) : 2);
         size_t done = 0;
         int errors = 0;
         auto* dst = static_cast<unsigned char*>(out);
@@ -149,9 +148,7 @@ public:
         return long(done / frameBytes);
     }
 
-    bool seek(std::int64_t frame) override {
-        return mpg123_seek(m_mh, off_t(frame), SEEK_SET) >= 0;
-    }
+    bool seek(std::int64_t frame) override { return mpg123_seek(m_mh, off_t(frame), SEEK_SET) >= 0; }
 
     int currentBitrate() override {
         mpg123_frameinfo fi{};

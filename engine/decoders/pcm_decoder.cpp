@@ -67,7 +67,9 @@ private:
         w->m_pos = to;
         return to;
     }
-    static sf_count_t readAt(void* buf, sf_count_t n, void* self) { return static_cast<PatchedWave*>(self)->read(buf, n); }
+    static sf_count_t readAt(void* buf, sf_count_t n, void* self) {
+        return static_cast<PatchedWave*>(self)->read(buf, n);
+    }
     static sf_count_t tell(void* self) { return static_cast<PatchedWave*>(self)->m_pos; }
 };
 
@@ -94,8 +96,7 @@ public:
             m_sf = sf_open(path.c_str(), SFM_READ, &si);
         }
         if (!m_sf) return false;
-        if ((si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV &&
-            (si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAVEX)
+        if ((si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV && (si.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAVEX)
             return false;
         if (si.channels < 1 || si.samplerate < 1000) return false;
         m_fileChannels = si.channels;
@@ -146,9 +147,7 @@ public:
         return long(outFrames);
     }
 
-    bool seek(std::int64_t frame) override {
-        return sf_seek(m_sf, sf_count_t(frame) << m_shift, SEEK_SET) >= 0;
-    }
+    bool seek(std::int64_t frame) override { return sf_seek(m_sf, sf_count_t(frame) << m_shift, SEEK_SET) >= 0; }
 
     int currentBitrate() override { return m_info.bitrateKbps; }
 
@@ -177,13 +176,18 @@ private:
 
     static int bitsOf(int format) {
         switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_PCM_U8:
-        case SF_FORMAT_PCM_S8: return 8;
-        case SF_FORMAT_PCM_24: return 24;
-        case SF_FORMAT_PCM_32:
-        case SF_FORMAT_FLOAT: return 32;
-        case SF_FORMAT_DOUBLE: return 64;
-        default: return 16;
+            case SF_FORMAT_PCM_U8:
+            case SF_FORMAT_PCM_S8:
+                return 8;
+            case SF_FORMAT_PCM_24:
+                return 24;
+            case SF_FORMAT_PCM_32:
+            case SF_FORMAT_FLOAT:
+                return 32;
+            case SF_FORMAT_DOUBLE:
+                return 64;
+            default:
+                return 16;
         }
     }
 
@@ -201,8 +205,7 @@ private:
 std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, const FileLayout& layout,
                                          const DecoderParams& params);
 
-std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout,
-                                     const DecoderParams& params) {
+std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout, const DecoderParams& params) {
     if (layout.kind == FileLayout::Kind::Mpeg) return openMpegDecoder(path, layout, params);
     if (layout.kind != FileLayout::Kind::Pcm) return nullptr;
     auto d = std::make_unique<PcmDecoder>();

@@ -27,8 +27,8 @@ void Equalizer::configure(const std::array<double, kBands>& gainsDb, int rate, i
         const double w0 = 2 * std::numbers::pi * f0 / rate;
         const double alpha = std::sin(w0) / (2 * kQ);
         const double a0 = 1 + alpha / a;
-        m_stages.push_back({(1 + alpha * a) / a0, -2 * std::cos(w0) / a0, (1 - alpha * a) / a0,
-                            -2 * std::cos(w0) / a0, (1 - alpha / a) / a0, b});
+        m_stages.push_back({(1 + alpha * a) / a0, -2 * std::cos(w0) / a0, (1 - alpha * a) / a0, -2 * std::cos(w0) / a0,
+                            (1 - alpha / a) / a0, b});
         for (int c = 0; c < channels; ++c) {
             std::array<double, 2> st{0, 0};
             for (std::size_t i = 0; i < oldBands.size(); ++i)

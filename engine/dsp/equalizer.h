@@ -10,8 +10,7 @@ namespace kova::engine {
 class Equalizer {
 public:
     static constexpr int kBands = 10;
-    static constexpr std::array<double, kBands> kCentresHz = {60,   170,  310,   600,   1000,
-                                                              3000, 6000, 12000, 14000, 16000};
+    static constexpr std::array<double, kBands> kCentresHz = {60, 170, 310, 600, 1000, 3000, 6000, 12000, 14000, 16000};
 
     // gainsDb: one gain per band in dB. Resets filter memory only when the
     // format changes, so a gain change while playing does not click.

@@ -37,7 +37,9 @@ double SoundChain::speedRatio() const {
     return std::clamp(m_settings.pitchPercent, 50, 300) / 100.0 * std::clamp(m_settings.speedStep, 1, 3);
 }
 
-bool SoundChain::stretching() const { return m_settings.pitchPercent != 100 || m_settings.speedStep != 1; }
+bool SoundChain::stretching() const {
+    return m_settings.pitchPercent != 100 || m_settings.speedStep != 1;
+}
 
 void SoundChain::process(const float* in, std::size_t frames, std::int64_t fileFrame, std::vector<float>& out) {
     const std::size_t oc = std::size_t(m_outChannels);
@@ -72,8 +74,7 @@ void SoundChain::process(const float* in, std::size_t frames, std::int64_t fileF
         out.resize(start + ready * oc);
         const uint got = m_stretch->receiveSamples(out.data() + start, ready);
         out.resize(start + got * oc);
-        if (!stretching() && m_stretch->numUnprocessedSamples() + m_stretch->numSamples() == 0)
-            m_stretchUsed = false;
+        if (!stretching() && m_stretch->numUnprocessedSamples() + m_stretch->numSamples() == 0) m_stretchUsed = false;
     } else {
         out.insert(out.end(), m_mix.begin(), m_mix.end());
     }

@@ -23,8 +23,8 @@ constexpr double kTrackFadeOutSec = 5.0;
 constexpr double kFadeOutNowSec = 3.0;
 
 struct SoundSettings {
-    int pitchPercent = 100;       // 50..300: rate, pitch and tempo together
-    int speedStep = 1;            // 1..3: tempo with pitch kept
+    int pitchPercent = 100;  // 50..300: rate, pitch and tempo together
+    int speedStep = 1;       // 1..3: tempo with pitch kept
     bool eqOn = false;
     std::array<int, Equalizer::kBands> eqGains{};  // -128..128 = -12..+12 dB
     float softLeft = 1.0f, softRight = 1.0f;       // 0..1

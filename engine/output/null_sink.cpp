@@ -85,7 +85,9 @@ void NullSink::waitWritable(int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::int64_t>(needUs, timeoutMs * 1000)));
 }
 
-std::size_t NullSink::delayFrames() { return std::size_t(m_written - consumed()); }
+std::size_t NullSink::delayFrames() {
+    return std::size_t(m_written - consumed());
+}
 
 void NullSink::setPaused(bool paused) {
     if (paused == m_paused) return;

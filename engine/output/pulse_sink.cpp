@@ -59,8 +59,7 @@ private:
 
 }  // namespace
 
-PulseSink::PulseSink(std::string appName)
-    : appName_(std::move(appName)), mainloop_(pa_threaded_mainloop_new()) {}
+PulseSink::PulseSink(std::string appName) : appName_(std::move(appName)), mainloop_(pa_threaded_mainloop_new()) {}
 
 PulseSink::~PulseSink() {
     close();
@@ -85,12 +84,10 @@ bool PulseSink::serverReachable(int timeoutMs) {
                 break;
             }
             if (!PA_CONTEXT_IS_GOOD(st)) break;
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-                deadline - Clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
             if (left.count() <= 0) break;
             const int waitUs = static_cast<int>(std::min<long long>(left.count(), 100000));
-            if (pa_mainloop_prepare(loop, waitUs) < 0 || pa_mainloop_poll(loop) < 0 ||
-                pa_mainloop_dispatch(loop) < 0)
+            if (pa_mainloop_prepare(loop, waitUs) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
                 break;
         }
         pa_context_disconnect(ctx);
@@ -139,8 +136,7 @@ bool PulseSink::waitUntil(Done done, Clock::time_point deadline) {
 
 void PulseSink::finish(pa_operation* op, int timeoutMs) {
     if (!op) return;
-    waitUntil([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; },
-              deadlineIn(timeoutMs));
+    waitUntil([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, deadlineIn(timeoutMs));
     MainloopLock lock(mainloop_);
     if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_operation_cancel(op);
     pa_operation_unref(op);
@@ -185,8 +181,7 @@ bool PulseSink::open(const AudioFormat& format, std::size_t bufferFrames) {
         MainloopLock lock(mainloop_);
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, appName_.c_str());
-        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_),
-                                                appName_.c_str(), props);
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), appName_.c_str(), props);
         pa_proplist_free(props);
         if (!context_) return false;
         pa_context_set_state_callback(context_, &PulseSink::onContextState, this);
@@ -196,9 +191,11 @@ bool PulseSink::open(const AudioFormat& format, std::size_t bufferFrames) {
         }
     }
     const bool contextUp = waitUntil(
-        [&] { return pa_context_get_state(context_) != PA_CONTEXT_CONNECTING &&
-                     pa_context_get_state(context_) != PA_CONTEXT_AUTHORIZING &&
-                     pa_context_get_state(context_) != PA_CONTEXT_SETTING_NAME; },
+        [&] {
+            return pa_context_get_state(context_) != PA_CONTEXT_CONNECTING &&
+                   pa_context_get_state(context_) != PA_CONTEXT_AUTHORIZING &&
+                   pa_context_get_state(context_) != PA_CONTEXT_SETTING_NAME;
+        },
         deadlineIn(kConnectTimeoutMs));
 
     MainloopLock lock(mainloop_);
@@ -248,8 +245,8 @@ bool PulseSink::open(const AudioFormat& format, std::size_t bufferFrames) {
     const float usedLeft = volumeLeft_.load();
     const float usedRight = volumeRight_.load();
     const pa_cvolume volume = makeVolume(format.channels, usedLeft, usedRight);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                      PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, &volume, nullptr) < 0) {
         teardown();
         return false;
@@ -257,8 +254,10 @@ bool PulseSink::open(const AudioFormat& format, std::size_t bufferFrames) {
 
     pa_threaded_mainloop_unlock(mainloop_);
     const bool streamUp = waitUntil(
-        [&] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING ||
-                     !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); },
+        [&] {
+            return pa_stream_get_state(stream_) != PA_STREAM_CREATING ||
+                   !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+        },
         deadlineIn(kStreamReadyTimeoutMs));
     pa_threaded_mainloop_lock(mainloop_);
 
@@ -277,8 +276,7 @@ void PulseSink::teardown() {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-        if (pa_stream_get_state(stream_) == PA_STREAM_READY ||
-            pa_stream_get_state(stream_) == PA_STREAM_CREATING)
+        if (pa_stream_get_state(stream_) == PA_STREAM_READY || pa_stream_get_state(stream_) == PA_STREAM_CREATING)
             pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;
@@ -317,8 +315,7 @@ long PulseSink::write(const float* samples, std::size_t frames) {
     const std::size_t take = std::min(frames, bytes / frameBytes_);
     if (take == 0) return 0;
     // No free callback: libpulse copies the data, so the caller keeps its buffer.
-    if (pa_stream_write(stream_, samples, take * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-        return -1;
+    if (pa_stream_write(stream_, samples, take * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0) return -1;
     return static_cast<long>(take);
 }
 
@@ -385,8 +382,8 @@ void PulseSink::drain(int timeoutMs) {
 void PulseSink::applyVolume() {
     if (!streamReady()) return;
     const pa_cvolume volume = makeVolume(format_.channels, volumeLeft_.load(), volumeRight_.load());
-    pa_operation* op = pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_),
-                                                        &volume, nullptr, nullptr);
+    pa_operation* op =
+        pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_), &volume, nullptr, nullptr);
     // Fire and forget: commands on one connection are handled in order.
     if (op) pa_operation_unref(op);
 }

@@ -90,4 +90,4 @@ private:
     bool m_pressedInside = false;
 };
 
-} // namespace kova::panels
+}  // namespace kova::panels

@@ -15,17 +15,14 @@ constexpr qreal kTwipsPerPixel = 15.0;
 constexpr int kClosedPanelWidthTwips = 4380;
 constexpr int kFaceHeightTwips = 3120;
 
-QRectF twips(const QRect& face, int left, int top, int width, int height)
-{
-    return QRectF(face.left() + std::round(left / kTwipsPerPixel),
-                  face.top() + std::round(top / kTwipsPerPixel),
+QRectF twips(const QRect& face, int left, int top, int width, int height) {
+    return QRectF(face.left() + std::round(left / kTwipsPerPixel), face.top() + std::round(top / kTwipsPerPixel),
                   std::round(width / kTwipsPerPixel), std::round(height / kTwipsPerPixel));
 }
 
 // A sunken area: dark fill, a shadow on the top-left edges and a light
 // line on the bottom-right ones (a groove as on machined metal).
-void well(QPainter& p, const QRectF& r, const QColor& fill)
-{
+void well(QPainter& p, const QRectF& r, const QColor& fill) {
     p.fillRect(r, fill);
     const QColor shadow(28, 28, 32);
     const QColor light(104, 104, 112);
@@ -36,14 +33,12 @@ void well(QPainter& p, const QRectF& r, const QColor& fill)
 }
 
 // A horizontal groove: a dark line with a light one under it.
-void groove(QPainter& p, qreal left, qreal right, qreal y)
-{
+void groove(QPainter& p, qreal left, qreal right, qreal y) {
     p.fillRect(QRectF(left, y, right - left, 1), QColor(36, 36, 40));
     p.fillRect(QRectF(left, y + 1, right - left, 1), QColor(88, 88, 94));
 }
 
-void titleStrip(QPainter& p, const QRect& face)
-{
+void titleStrip(QPainter& p, const QRect& face) {
     const QRectF strip = twips(face, 0, 0, 2295, 345);
     QLinearGradient g(strip.topLeft(), strip.bottomLeft());
     g.setColorAt(0.0, QColor(84, 84, 92));
@@ -71,19 +66,17 @@ void titleStrip(QPainter& p, const QRect& face)
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KOVA PLAYER"));
 }
 
-} // namespace
+}  // namespace
 
-int panelFontPixels(qreal pointSize) { return int(std::lround(pointSize * 96.0 / 72.0)); }
+int panelFontPixels(qreal pointSize) {
+    return int(std::lround(pointSize * 96.0 / 72.0));
+}
 
-QFont panelFont(const char* which, qreal pointSize, bool bold)
-{
+QFont panelFont(const char* which, qreal pointSize, bool bold) {
     const QString name = QString::fromUtf8(which ? which : "");
-    static const QStringList kMono{QStringLiteral("Noto Sans Mono CJK JP"),
-                                   QStringLiteral("Noto Sans CJK JP"),
-                                   QStringLiteral("DejaVu Sans Mono"),
-                                   QStringLiteral("Monospace")};
-    static const QStringList kProportional{QStringLiteral("Noto Sans CJK JP"),
-                                           QStringLiteral("DejaVu Sans"),
+    static const QStringList kMono{QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
+                                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")};
+    static const QStringList kProportional{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("DejaVu Sans"),
                                            QStringLiteral("Sans Serif")};
     QFont font;
     if (name == QStringLiteral("ＭＳ ゴシック")) {
@@ -102,10 +95,8 @@ QFont panelFont(const char* which, qreal pointSize, bool bold)
     return font;
 }
 
-void paintPanelFace(QPainter& p, const QRect& faceRect)
-{
-    if (faceRect.isEmpty())
-        return;
+void paintPanelFace(QPainter& p, const QRect& faceRect) {
+    if (faceRect.isEmpty()) return;
     p.save();
     p.setClipRect(faceRect);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -117,8 +108,8 @@ void paintPanelFace(QPainter& p, const QRect& faceRect)
     base.setColorAt(1.0, QColor(58, 58, 60));
     p.fillRect(faceRect, base);
 
-    const qreal faceBottom = faceRect.top() + std::min<qreal>(faceRect.height(),
-                                                               std::round(kFaceHeightTwips / kTwipsPerPixel));
+    const qreal faceBottom =
+        faceRect.top() + std::min<qreal>(faceRect.height(), std::round(kFaceHeightTwips / kTwipsPerPixel));
     const qreal closedRight = faceRect.left() + std::round(kClosedPanelWidthTwips / kTwipsPerPixel);
     const qreal right = std::min<qreal>(faceRect.right() + 1, closedRight);
 
@@ -154,4 +145,4 @@ void paintPanelFace(QPainter& p, const QRect& faceRect)
     p.restore();
 }
 
-} // namespace kova::panels
+}  // namespace kova::panels

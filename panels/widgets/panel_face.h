@@ -14,11 +14,17 @@ class QPainter;
 namespace kova::panels {
 
 // Background of the panels (&H00404040&).
-inline QColor panelBackColor() { return QColor(64, 64, 64); }
+inline QColor panelBackColor() {
+    return QColor(64, 64, 64);
+}
 // Text of the panels' labels (&H00FFC0C0&, a light lavender blue).
-inline QColor panelInkColor() { return QColor(192, 192, 255); }
+inline QColor panelInkColor() {
+    return QColor(192, 192, 255);
+}
 // Background of the list boxes and the speed label (&H00400000&, dark navy).
-inline QColor panelWellColor() { return QColor(0, 0, 64); }
+inline QColor panelWellColor() {
+    return QColor(0, 0, 64);
+}
 
 // Paints the built-in background picture of the main panel into faceRect
 // (pixels). The picture's parts sit at the panel's fixed twip places measured
@@ -40,4 +46,4 @@ QFont panelFont(const char* which, qreal pointSize, bool bold);
 // Pixels at 96 dpi of a point size, rounded (9 -> 12, 8.25 -> 11, 27.75 -> 37).
 int panelFontPixels(qreal pointSize);
 
-} // namespace kova::panels
+}  // namespace kova::panels

@@ -31,4 +31,4 @@ private:
     int m_arrowSpace = 0;
 };
 
-} // namespace kova::panels
+}  // namespace kova::panels

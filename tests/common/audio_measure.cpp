@@ -33,7 +33,7 @@ double toneDb(const std::vector<float>& x, int rate, double hz) {
         wsum += win;
     }
     const double amp = 2 * std::sqrt(re * re + im * im) / wsum;  // peak amplitude
-    return 20 * std::log10(amp / std::sqrt(2.0) + 1e-20);         // as RMS dBFS
+    return 20 * std::log10(amp / std::sqrt(2.0) + 1e-20);        // as RMS dBFS
 }
 
 double dominantHz(const std::vector<float>& x, int rate, double lo, double hi) {

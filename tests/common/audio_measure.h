@@ -16,7 +16,9 @@ double rmsDb(const std::vector<float>& x, std::size_t from = 0, std::size_t to =
 // middle of the signal).
 double toneDb(const std::vector<float>& x, int rate, double hz);
 // The same as the tone's peak in dBFS (a full-scale sine is 0).
-inline double tonePeakDb(const std::vector<float>& x, int rate, double hz) { return toneDb(x, rate, hz) + 3.0103; }
+inline double tonePeakDb(const std::vector<float>& x, int rate, double hz) {
+    return toneDb(x, rate, hz) + 3.0103;
+}
 // Frequency of the strongest tone (Hz) between lo and hi, by a fine scan.
 double dominantHz(const std::vector<float>& x, int rate, double lo, double hi);
 

@@ -19,18 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int modeOf(const std::string& path)
-{
+int modeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return static_cast<int>(st.st_mode & 07777);
 }
 
-int entriesIn(const fs::path& folder)
-{
+int entriesIn(const fs::path& folder) {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-        ++n;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
     return n;
 }
 
@@ -38,27 +35,24 @@ int entriesIn(const fs::path& folder)
 // past it fails with EFBIG, even for root.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+    explicit FileSizeLimit(rlim_t bytes) {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
     }
 
 private:
-    rlimit m_old {};
+    rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
 
-TEST(AtomicWrite, NewFileGetsTheUmaskMode)
-{
+TEST(AtomicWrite, NewFileGetsTheUmaskMode) {
     TempFolder dir;
     const mode_t old = ::umask(022);
     const bool ok = writeFileAtomically(dir.file("new.ini"), "abc");
@@ -69,8 +63,7 @@ TEST(AtomicWrite, NewFileGetsTheUmaskMode)
     EXPECT_EQ(entriesIn(dir.path()), 1) << "no temporary file left";
 }
 
-TEST(AtomicWrite, ExistingFileKeepsItsMode)
-{
+TEST(AtomicWrite, ExistingFileKeepsItsMode) {
     TempFolder dir;
     const std::string path = dir.file("KOVA.ini");
     writeBytes(path, "old");
@@ -80,8 +73,7 @@ TEST(AtomicWrite, ExistingFileKeepsItsMode)
     EXPECT_EQ(modeOf(path), 0640);
 }
 
-TEST(AtomicWrite, SymlinkStaysAndItsTargetIsReplaced)
-{
+TEST(AtomicWrite, SymlinkStaysAndItsTargetIsReplaced) {
     TempFolder dir;
     fs::create_directory(dir.path() / "real");
     const std::string target = dir.file("real/KOVA.ini");
@@ -94,8 +86,7 @@ TEST(AtomicWrite, SymlinkStaysAndItsTargetIsReplaced)
     EXPECT_EQ(entriesIn(dir.path() / "real"), 1);
 }
 
-TEST(AtomicWrite, FailuresLeaveTheOriginalAlone)
-{
+TEST(AtomicWrite, FailuresLeaveTheOriginalAlone) {
     TempFolder dir;
     const std::string original = "[KOVA]\nVersion=201RSX\n";
     const std::string newContent(4096, 'x');
@@ -126,26 +117,25 @@ TEST(AtomicWrite, FailuresLeaveTheOriginalAlone)
         c.prepare(dir);
         const fs::path folder = fs::path(c.path).parent_path();
         const bool hasOriginal = fs::is_directory(folder) && !fs::is_directory(c.path);
-        if (hasOriginal)
-            writeBytes(c.path, original);
+        if (hasOriginal) writeBytes(c.path, original);
         const int before = fs::is_directory(folder) ? entriesIn(folder) : -1;
 
         std::string error;
         bool ok = false;
         switch (c.how) {
-        case How::Plain:
-            ok = writeFileAtomically(c.path, newContent, &error);
-            break;
-        case How::SizeLimit: {
-            FileSizeLimit limit(1024);
-            ok = writeFileAtomically(c.path, newContent, &error);
-            break;
-        }
-        case How::ReadOnlyFolder:
-            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            ok = writeFileAtomically(c.path, newContent, &error);
-            fs::permissions(folder, fs::perms::owner_all);
-            break;
+            case How::Plain:
+                ok = writeFileAtomically(c.path, newContent, &error);
+                break;
+            case How::SizeLimit: {
+                FileSizeLimit limit(1024);
+                ok = writeFileAtomically(c.path, newContent, &error);
+                break;
+            }
+            case How::ReadOnlyFolder:
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                ok = writeFileAtomically(c.path, newContent, &error);
+                fs::permissions(folder, fs::perms::owner_all);
+                break;
         }
 
         EXPECT_FALSE(ok);
@@ -159,8 +149,7 @@ TEST(AtomicWrite, FailuresLeaveTheOriginalAlone)
     }
 }
 
-TEST(AtomicWrite, IniSaveFailureIsReportedAndHarmless)
-{
+TEST(AtomicWrite, IniSaveFailureIsReportedAndHarmless) {
     TempFolder dir;
     const std::string path = dir.file("KOVA.ini");
     const std::string original = "[KOVA]\nVersion=201RSX\n";
@@ -181,10 +170,8 @@ TEST(AtomicWrite, IniSaveFailureIsReportedAndHarmless)
     EXPECT_TRUE(ini.errorString().isEmpty());
 }
 
-TEST(AtomicWrite, UnreadableFileIsNeverOverwritten)
-{
-    if (runningAsRoot())
-        GTEST_SKIP() << "root reads files whatever their mode";
+TEST(AtomicWrite, UnreadableFileIsNeverOverwritten) {
+    if (runningAsRoot()) GTEST_SKIP() << "root reads files whatever their mode";
     TempFolder dir;
     const std::string path = dir.file("KOVA.ini");
     writeBytes(path, "[KOVA]\nVersion=201RSX\nsecret=1\n");
@@ -197,4 +184,4 @@ TEST(AtomicWrite, UnreadableFileIsNeverOverwritten)
     EXPECT_EQ(readBytes(path), "[KOVA]\nVersion=201RSX\nsecret=1\n");
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,9 @@ using kova::config::test::writeBytes;
 
 namespace {
 
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -25,11 +27,10 @@ struct ReadCase {
     std::string file;
     const char* section;
     const char* key;
-    std::string expected; // UTF-8
+    std::string expected;  // UTF-8
 };
 
-TEST(IniRead, ValuesFollowTheProfileReadRules)
-{
+TEST(IniRead, ValuesFollowTheProfileReadRules) {
     const std::string longUtf8 = "/home/ユーザー/音楽/" + std::string(300, 'x') + "/とても長いフォルダ名の曲.mp3";
     ASSERT_GT(longUtf8.size(), 254u);
 
@@ -44,8 +45,7 @@ TEST(IniRead, ValuesFollowTheProfileReadRules)
         {"NUL cuts the value", "[A]\nk=ab\0cd\nn=next\n"s, "A", "k", "ab"},
         {"NUL does not cut the rest of the file", "[A]\nk=ab\0cd\nn=next\n"s, "A", "n", "next"},
         {"long UTF-8 value comes back whole", "[A]\nk=" + longUtf8 + "\n", "A", "k", longUtf8},
-        {"Shift-JIS value is decoded as CP932", "[A]\nk=\x93\xfa\x96\x7b\x8c\xea.mp3\n", "A", "k",
-         "日本語.mp3"},
+        {"Shift-JIS value is decoded as CP932", "[A]\nk=\x93\xfa\x96\x7b\x8c\xea.mp3\n", "A", "k", "日本語.mp3"},
         {"half-width katakana in CP932", "[A]\nk=\xb1\xb2\n", "A", "k", "ｱｲ"},
         {"NEC special characters exist only in CP932", "[A]\nk=\x87\x40\n", "A", "k", "①"},
         {"broken CP932 byte becomes U+FFFD", "[A]\nk=ab\x93\n", "A", "k", "ab\xEF\xBF\xBD"},
@@ -66,8 +66,7 @@ TEST(IniRead, ValuesFollowTheProfileReadRules)
     }
 }
 
-TEST(IniRead, MissingAndUnreadableFiles)
-{
+TEST(IniRead, MissingAndUnreadableFiles) {
     TempFolder dir;
     IniFile ini;
     EXPECT_EQ(ini.load(q(dir.file("none.ini"))), IniFile::LoadResult::Missing);
@@ -83,8 +82,7 @@ TEST(IniRead, MissingAndUnreadableFiles)
     EXPECT_FALSE(ini.save());
 }
 
-TEST(IniRead, RawValueKeepsTheFileBytes)
-{
+TEST(IniRead, RawValueKeepsTheFileBytes) {
     TempFolder dir;
     writeBytes(dir.file("a.ini"), "[A]\nk=\x93\xfa\x96\x7b\n");
     IniFile ini;
@@ -93,9 +91,12 @@ TEST(IniRead, RawValueKeepsTheFileBytes)
     EXPECT_TRUE(ini.contains("a", "K"));
 }
 
-TEST(TextCodec, Utf8Check)
-{
-    struct { const char* name; std::string bytes; bool valid; } cases[] = {
+TEST(TextCodec, Utf8Check) {
+    struct {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    } cases[] = {
         {"ASCII", "abc", true},
         {"Japanese", "日本語", true},
         {"4-byte", "\xF0\x9F\x8E\xB5", true},
@@ -114,8 +115,7 @@ TEST(TextCodec, Utf8Check)
 // ---------------------------------------------------------------------------
 // Writing
 
-TEST(IniWrite, OrderCommentsAndForeignBytesSurviveASave)
-{
+TEST(IniWrite, OrderCommentsAndForeignBytesSurviveASave) {
     // Laid out as we write: the blank lines around comments are ours, the
     // comments, the order and the bytes are the user's.
     const std::string original =
@@ -142,9 +142,9 @@ TEST(IniWrite, OrderCommentsAndForeignBytesSurviveASave)
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(readBytes(path), original) << "a load and save changes nothing";
 
-    ASSERT_TRUE(ini.setValue("setting", "FILEVOLUME", "1"));   // existing key, other case
-    ASSERT_TRUE(ini.setValue("Setting", "Skin", "青.kvs"));      // new key
-    ASSERT_TRUE(ini.setValue("Lyrics", "LyricsUse", "1"));      // new section
+    ASSERT_TRUE(ini.setValue("setting", "FILEVOLUME", "1"));  // existing key, other case
+    ASSERT_TRUE(ini.setValue("Setting", "Skin", "青.kvs"));   // new key
+    ASSERT_TRUE(ini.setValue("Lyrics", "LyricsUse", "1"));    // new section
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(readBytes(path),
               "; KOVA PLAYER settings\n"
@@ -173,8 +173,7 @@ TEST(IniWrite, OrderCommentsAndForeignBytesSurviveASave)
     EXPECT_EQ(again.value("Setting", "Skin"), QStringLiteral("青.kvs"));
 }
 
-TEST(IniWrite, LineEndingsSignatureAndDuplicatesAreKept)
-{
+TEST(IniWrite, LineEndingsSignatureAndDuplicatesAreKept) {
     TempFolder dir;
     const std::string path = dir.file("KOVA.ini");
     writeBytes(path, "\xEF\xBB\xBF[A]\r\nk=1\r\nk=2\r\nz=3\r\n");
@@ -189,10 +188,14 @@ TEST(IniWrite, LineEndingsSignatureAndDuplicatesAreKept)
     EXPECT_EQ(ini.toBytes(), QByteArray("\xEF\xBB\xBF[A]\r\nk=5\r\nz=4\r\n"));
 }
 
-TEST(IniWrite, NamesAndValuesThatCannotBeWritten)
-{
+TEST(IniWrite, NamesAndValuesThatCannotBeWritten) {
     IniFile ini;
-    struct { const char* name; QString section; QString key; bool ok; } names[] = {
+    struct {
+        const char* name;
+        QString section;
+        QString key;
+        bool ok;
+    } names[] = {
         {"plain", "A", "k", true},
         {"Japanese key", "A", "キー", true},
         {"empty section", "", "k", false},
@@ -218,8 +221,7 @@ TEST(IniWrite, NamesAndValuesThatCannotBeWritten)
     EXPECT_FALSE(ini.toBytes().contains("[KOVA]"));
 }
 
-TEST(IniWrite, SaveWithoutPathFails)
-{
+TEST(IniWrite, SaveWithoutPathFails) {
     IniFile ini;
     ini.setValue("A", "k", "v");
     EXPECT_FALSE(ini.save());
@@ -235,30 +237,30 @@ protected:
     TempFolder dir;
 };
 
-TEST_F(IniModule, PutThenGet)
-{
+TEST_F(IniModule, PutThenGet) {
     EXPECT_EQ(kova::config::GetIni("KOVA", "Version"), QString()) << "no file yet";
     EXPECT_TRUE(kova::config::PutIni("KOVA", "Version", "201RSX"));
     EXPECT_TRUE(kova::config::PutIni("OutOption", "App1", "/usr/bin/アプリ"));
-    EXPECT_TRUE(kova::config::PutIni("kova", "version", "201RSX")); // same key, once
+    EXPECT_TRUE(kova::config::PutIni("kova", "version", "201RSX"));  // same key, once
     EXPECT_EQ(kova::config::GetIni("KOVA", "Version"), QStringLiteral("201RSX"));
     EXPECT_EQ(kova::config::GetIni("OutOption", "App1"), QStringLiteral("/usr/bin/アプリ"));
-    EXPECT_EQ(readBytes(dir.file("KOVA.ini")),
-              "[KOVA]\nVersion=201RSX\n\n\n[OutOption]\nApp1=/usr/bin/アプリ\n");
+    EXPECT_EQ(readBytes(dir.file("KOVA.ini")), "[KOVA]\nVersion=201RSX\n\n\n[OutOption]\nApp1=/usr/bin/アプリ\n");
 }
 
-TEST_F(IniModule, PutFailsWhenTheFileCannotBeReplaced)
-{
+TEST_F(IniModule, PutFailsWhenTheFileCannotBeReplaced) {
     std::filesystem::create_directory(dir.file("KOVA.ini"));
     EXPECT_FALSE(kova::config::PutIni("KOVA", "Version", "201RSX"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("KOVA.ini")));
     EXPECT_EQ(kova::config::GetIni("KOVA", "Version"), QString());
 }
 
-TEST_F(IniModule, IniPathEndsInOneSlash)
-{
+TEST_F(IniModule, IniPathEndsInOneSlash) {
     const QString base = q(dir.path().string());
-    struct { const char* name; QString folder; QString expected; } cases[] = {
+    struct {
+        const char* name;
+        QString folder;
+        QString expected;
+    } cases[] = {
         {"no slash", base + "/sub", base + "/sub/"},
         {"one slash", base + "/sub/", base + "/sub/"},
         {"two slashes", base + "/sub//", base + "/sub/"},
@@ -272,8 +274,7 @@ TEST_F(IniModule, IniPathEndsInOneSlash)
     EXPECT_EQ(kova::config::iniFilePath(), base + "/sub/KOVA.ini");
 }
 
-TEST_F(IniModule, EnvironmentNamesTheFolderWhenNotOverridden)
-{
+TEST_F(IniModule, EnvironmentNamesTheFolderWhenNotOverridden) {
     kova::config::setIniFolderOverride({});
     const std::string folder = dir.file("from-env");
     ::setenv(kova::config::kConfigDirEnv, folder.c_str(), 1);
@@ -283,4 +284,4 @@ TEST_F(IniModule, EnvironmentNamesTheFolderWhenNotOverridden)
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
-} // namespace
+}  // namespace

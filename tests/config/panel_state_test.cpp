@@ -12,7 +12,7 @@ namespace {
 struct Expected {
     const char* name;
     const char* initial;
-    const char* section; // nullptr: never stored
+    const char* section;  // nullptr: never stored
     const char* key;
 };
 
@@ -72,8 +72,7 @@ const Expected kExpected[] = {
     {"lbTimer", "", nullptr, nullptr},
 };
 
-TEST(PanelStateTable, FiftyTwoFieldsInOrderWithTheirInitialValuesAndKeys)
-{
+TEST(PanelStateTable, FiftyTwoFieldsInOrderWithTheirInitialValuesAndKeys) {
     static_assert(std::size(kExpected) == 52);
     ASSERT_EQ(PanelState::fields().size(), std::size(kExpected));
     ASSERT_EQ(PanelState::fieldNames().size(), PanelState::kFieldCount);
@@ -98,8 +97,7 @@ TEST(PanelStateTable, FiftyTwoFieldsInOrderWithTheirInitialValuesAndKeys)
     }
 }
 
-TEST(PanelStateTable, MembersCarryTheFieldNames)
-{
+TEST(PanelStateTable, MembersCarryTheFieldNames) {
     const PanelState s;
     EXPECT_EQ(s.TxtQuickSeek, QStringLiteral("1"));
     EXPECT_EQ(s.TxtPrgtagipt, QStringLiteral("1"));
@@ -110,8 +108,7 @@ TEST(PanelStateTable, MembersCarryTheFieldNames)
     EXPECT_TRUE(s.lbTimer.isEmpty());
 }
 
-TEST(PanelStateTable, NamesAndStorageKeysAreUnique)
-{
+TEST(PanelStateTable, NamesAndStorageKeysAreUnique) {
     QSet<QString> names;
     QSet<QString> keys;
     for (const auto& f : PanelState::fields()) {
@@ -125,8 +122,7 @@ TEST(PanelStateTable, NamesAndStorageKeysAreUnique)
     }
 }
 
-TEST(PanelStateAccess, SetFieldChangesThatFieldOnly)
-{
+TEST(PanelStateAccess, SetFieldChangesThatFieldOnly) {
     const PanelState initial;
     for (const auto& f : PanelState::fields()) {
         SCOPED_TRACE(f.name);
@@ -138,8 +134,7 @@ TEST(PanelStateAccess, SetFieldChangesThatFieldOnly)
     }
 }
 
-TEST(PanelStateAccess, LookupIgnoresCaseAndRejectsUnknownNames)
-{
+TEST(PanelStateAccess, LookupIgnoresCaseAndRejectsUnknownNames) {
     PanelState s;
     EXPECT_TRUE(s.setField(u"TXTFILEVOL", QStringLiteral("1")));
     EXPECT_EQ(s.TxtFileVol, QStringLiteral("1"));
@@ -153,17 +148,15 @@ TEST(PanelStateAccess, LookupIgnoresCaseAndRejectsUnknownNames)
     EXPECT_EQ(s, before);
 }
 
-TEST(PlayerFlags, StartValues)
-{
+TEST(PlayerFlags, StartValues) {
     const kova::config::PlayerFlags f;
-    EXPECT_FALSE(f.PlayOnOpen || f.UserStopped || f.TrayRefresh || f.ListWriting || f.PgmMode
-                 || f.FolderPgmMode || f.ListChangeGuard || f.PanelShifted || f.ControlledMode
-                 || f.MuteFlag);
-    for (int value : {f.PlaySec, f.TimeMode, f.LastIndex, f.SavedLeft, f.SavedTop, f.ScrState,
-                      f.MuteLVol, f.MuteRVol, f.ShutdownPhase})
+    EXPECT_FALSE(f.PlayOnOpen || f.UserStopped || f.TrayRefresh || f.ListWriting || f.PgmMode || f.FolderPgmMode ||
+                 f.ListChangeGuard || f.PanelShifted || f.ControlledMode || f.MuteFlag);
+    for (int value : {f.PlaySec, f.TimeMode, f.LastIndex, f.SavedLeft, f.SavedTop, f.ScrState, f.MuteLVol, f.MuteRVol,
+                      f.ShutdownPhase})
         EXPECT_EQ(value, 0);
     EXPECT_TRUE(f.FolderPath.isEmpty());
     EXPECT_EQ(kova::config::PlayerFlags::kShutdownSaving, 3);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ namespace kova::config::test {
 // Each test gets an empty program folder of its own.
 class SettingsFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         setIniFolderOverride(m_dir.path());
     }
@@ -28,21 +27,18 @@ protected:
     QString folder() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    static QByteArray readFile(const QString& path)
-    {
+    static QByteArray readFile(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // An IniFile loaded from `bytes`, written to `name` first.
-    IniFile iniWith(const QByteArray& bytes, const QString& name = QStringLiteral("case.ini"))
-    {
+    IniFile iniWith(const QByteArray& bytes, const QString& name = QStringLiteral("case.ini")) {
         writeFile(file(name), bytes);
         IniFile ini;
         EXPECT_EQ(ini.load(file(name)), IniFile::LoadResult::Loaded);
@@ -53,8 +49,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline StoredSettings fullSample()
-{
+inline StoredSettings fullSample() {
     StoredSettings s;
     s.Top = 1500;
     s.Left = 1234.5;
@@ -107,8 +102,7 @@ inline StoredSettings fullSample()
     s.OutSleep = 2;
     s.ViewMode = 1;
     s.ViewFlame = 50;
-    for (int i = 0; i < kHistoryCount; ++i)
-        s.History << QStringLiteral("/music/履歴 %1.mp3").arg(i + 1);
+    for (int i = 0; i < kHistoryCount; ++i) s.History << QStringLiteral("/music/履歴 %1.mp3").arg(i + 1);
     s.LyricsUse = 1;
     s.Lyrics3Priority = 1;
     s.KaraokeTag = 1;
@@ -125,4 +119,4 @@ inline StoredSettings fullSample()
     return s;
 }
 
-} // namespace kova::config::test
+}  // namespace kova::config::test

@@ -15,54 +15,48 @@ namespace {
 
 // The exit save's order as "Section/Key", written out independently of the
 // table in settings_file.cpp.
-QStringList expectedSaveOrder(bool controlledMode)
-{
-    QStringList keys = {"KOVA/Version", "Setting/Op", "Position/Top", "Position/Left",
-        "StartUp/Task"};
-    if (!controlledMode)
-        keys << "StartUp/TState";
-    for (const char* k : {"FileName", "M3uListPgm", "LVolume", "RVolume", "FileVolume",
-             "MainVolume", "VolumeType", "Pitch", "Repeat", "FadeIn", "FadeOut", "TimeFlag",
-             "Window", "Skin", "SkinPath", "SetWin", "MainPanel", "OffTHH", "OffTNN", "OffTSS",
-             "AutoTag", "ShoutCut", "PgmErrorCut", "TAG2AutoCut", "FileTAG", "AllFrame",
-             "QuickSeek", "PanelRock", "SoftVolume", "SendName", "ProgramTagEdit", "SpectFFT",
-             "Spectrum", "FolderPgm", "NetPath", "VEMode", "StateModeS"})
+QStringList expectedSaveOrder(bool controlledMode) {
+    QStringList keys = {"KOVA/Version", "Setting/Op", "Position/Top", "Position/Left", "StartUp/Task"};
+    if (!controlledMode) keys << "StartUp/TState";
+    for (const char* k :
+         {"FileName",   "M3uListPgm",  "LVolume",        "RVolume",  "FileVolume", "MainVolume", "VolumeType",
+          "Pitch",      "Repeat",      "FadeIn",         "FadeOut",  "TimeFlag",   "Window",     "Skin",
+          "SkinPath",   "SetWin",      "MainPanel",      "OffTHH",   "OffTNN",     "OffTSS",     "AutoTag",
+          "ShoutCut",   "PgmErrorCut", "TAG2AutoCut",    "FileTAG",  "AllFrame",   "QuickSeek",  "PanelRock",
+          "SoftVolume", "SendName",    "ProgramTagEdit", "SpectFFT", "Spectrum",   "FolderPgm",  "NetPath",
+          "VEMode",     "StateModeS"})
         keys << QStringLiteral("Setting/") + QLatin1String(k);
-    for (int i = 1; i <= 10; ++i)
-        keys << QStringLiteral("History/%1").arg(i, 2, 10, QLatin1Char('0'));
-    keys << "OutOption/App1" << "OutOption/EncodePlugin" << "Setting/EQUse";
-    for (int band = 0; band <= 9; ++band)
-        keys << QStringLiteral("Setting/EQ%1").arg(band);
-    for (const char* k : {"Sampling", "Flame", "Channel", "InFlame", "OutFlame", "InSleep",
-             "OutSleep", "ViewMode", "ViewFlame"})
+    for (int i = 1; i <= 10; ++i) keys << QStringLiteral("History/%1").arg(i, 2, 10, QLatin1Char('0'));
+    keys << "OutOption/App1"
+         << "OutOption/EncodePlugin"
+         << "Setting/EQUse";
+    for (int band = 0; band <= 9; ++band) keys << QStringLiteral("Setting/EQ%1").arg(band);
+    for (const char* k :
+         {"Sampling", "Flame", "Channel", "InFlame", "OutFlame", "InSleep", "OutSleep", "ViewMode", "ViewFlame"})
         keys << QStringLiteral("Config/") + QLatin1String(k);
-    for (const char* k : {"LyricsUse", "Lyrics3Priority", "KaraokeTag", "LyricsFolder",
-             "LyricsFilePlace", "AtTag", "AutoOpenClose", "WinampTimer", "Docking"})
+    for (const char* k : {"LyricsUse", "Lyrics3Priority", "KaraokeTag", "LyricsFolder", "LyricsFilePlace", "AtTag",
+                          "AutoOpenClose", "WinampTimer", "Docking"})
         keys << QStringLiteral("Lyrics/") + QLatin1String(k);
     return keys;
 }
 
 // A file can hold each section once, so a new file lists the sections in the
 // order of their first key and, inside each, the keys in saving order.
-QStringList asFileLayout(const QStringList& order)
-{
+QStringList asFileLayout(const QStringList& order) {
     QStringList sections;
     for (const QString& k : order) {
         const QString section = k.section(u'/', 0, 0);
-        if (!sections.contains(section))
-            sections << section;
+        if (!sections.contains(section)) sections << section;
     }
     QStringList layout;
     for (const QString& section : sections)
         for (const QString& k : order)
-            if (k.section(u'/', 0, 0) == section)
-                layout << k;
+            if (k.section(u'/', 0, 0) == section) layout << k;
     return layout;
 }
 
 // "Section/Key" of every key line of an INI text, in file order.
-QStringList keysInFile(const QByteArray& text)
-{
+QStringList keysInFile(const QByteArray& text) {
     QStringList keys;
     QString section;
     for (const QByteArray& raw : text.split('\n')) {
@@ -75,18 +69,15 @@ QStringList keysInFile(const QByteArray& text)
     return keys;
 }
 
-QStringList names(const std::vector<SettingsKeyName>& order)
-{
+QStringList names(const std::vector<SettingsKeyName>& order) {
     QStringList list;
-    for (const auto& k : order)
-        list << QString::fromLatin1(k.section) + u'/' + QString::fromLatin1(k.key);
+    for (const auto& k : order) list << QString::fromLatin1(k.section) + u'/' + QString::fromLatin1(k.key);
     return list;
 }
 
 using SettingsSave = SettingsFolder;
 
-TEST_F(SettingsSave, ANewFileHasTheSavingOrderWithVersionFirst)
-{
+TEST_F(SettingsSave, ANewFileHasTheSavingOrderWithVersionFirst) {
     for (bool controlled : {false, true}) {
         SCOPED_TRACE(controlled ? "controlled mode" : "normal mode");
         EXPECT_EQ(names(settingsSaveOrder(controlled)), expectedSaveOrder(controlled));
@@ -102,8 +93,7 @@ TEST_F(SettingsSave, ANewFileHasTheSavingOrderWithVersionFirst)
     }
 }
 
-TEST_F(SettingsSave, EachKindOfValueIsWrittenAsText)
-{
+TEST_F(SettingsSave, EachKindOfValueIsWrittenAsText) {
     StoredSettings s = fullSample();
     s.Top = -150;
     s.SetWin = 2250;
@@ -124,7 +114,7 @@ TEST_F(SettingsSave, EachKindOfValueIsWrittenAsText)
         {"Setting", "SetWin", "2250"},
         {"Setting", "EQ0", "-128"},
         {"Setting", "EQ9", "128"},
-        {"Setting", "Flame", ""}, // Flame lives in Config
+        {"Setting", "Flame", ""},  // Flame lives in Config
         {"Config", "Flame", "24000"},
         {"Setting", "StateModeS", "True"},
         {"Setting", "FileName", QStringLiteral("/home/user/音楽/曲 1.mp3")},
@@ -142,7 +132,7 @@ TEST_F(SettingsSave, EachKindOfValueIsWrittenAsText)
     EXPECT_TRUE(readFile(file("kinds.ini")).contains(QStringLiteral("曲 1.mp3").toUtf8()));
 
     s.StateModeS = false;
-    s.History = {QStringLiteral("/only.mp3")}; // short list: the rest are empty
+    s.History = {QStringLiteral("/only.mp3")};  // short list: the rest are empty
     ini.load(file("kinds.ini"));
     ASSERT_TRUE(saveSettings(ini, s, false));
     back.load(file("kinds.ini"));
@@ -152,8 +142,7 @@ TEST_F(SettingsSave, EachKindOfValueIsWrittenAsText)
     EXPECT_EQ(back.value("History", "02"), QString());
 }
 
-TEST_F(SettingsSave, RoundTripGivesTheSameText)
-{
+TEST_F(SettingsSave, RoundTripGivesTheSameText) {
     const StoredSettings sample = fullSample();
     IniFile first;
     first.load(file("first.ini"));
@@ -174,8 +163,7 @@ TEST_F(SettingsSave, RoundTripGivesTheSameText)
     EXPECT_EQ(keysInFile(readFile(file("second.ini"))), asFileLayout(expectedSaveOrder(false)));
 }
 
-TEST_F(SettingsSave, AnExistingFileKeepsItsOtherKeysAndItsOrder)
-{
+TEST_F(SettingsSave, AnExistingFileKeepsItsOtherKeysAndItsOrder) {
     const QString path = file("old.ini");
     writeFile(path,
               "; written by hand\n"
@@ -192,8 +180,8 @@ TEST_F(SettingsSave, AnExistingFileKeepsItsOtherKeysAndItsOrder)
     const QByteArray text = readFile(path);
     EXPECT_TRUE(text.startsWith("; written by hand\n")) << text.constData();
     const QStringList keys = keysInFile(text);
-    EXPECT_EQ(keys.mid(0, 4), (QStringList{"Tool/EncodeType", "Setting/Pitch",
-                                           "Setting/MyOwnKey", "Setting/FileName"}));
+    EXPECT_EQ(keys.mid(0, 4),
+              (QStringList{"Tool/EncodeType", "Setting/Pitch", "Setting/MyOwnKey", "Setting/FileName"}));
     IniFile back;
     back.load(path);
     EXPECT_EQ(back.value("KOVA", "Version"), QStringLiteral("201RSX"));
@@ -210,8 +198,7 @@ TEST_F(SettingsSave, AnExistingFileKeepsItsOtherKeysAndItsOrder)
     EXPECT_EQ(back.value("StartUp", "TState"), QStringLiteral("0"));
 }
 
-TEST_F(SettingsSave, FileFunctionsUseTheProgramFolder)
-{
+TEST_F(SettingsSave, FileFunctionsUseTheProgramFolder) {
     ASSERT_TRUE(saveSettingsFile(fullSample(), false));
     EXPECT_TRUE(QFile::exists(file("KOVA.ini")));
     const LoadedSettings l = loadSettingsFile();
@@ -226,8 +213,7 @@ TEST_F(SettingsSave, FileFunctionsUseTheProgramFolder)
     EXPECT_EQ(GetIni("Tool", "EncodeType"), QStringLiteral("1"));
 }
 
-TEST_F(SettingsSave, AFileThatCannotBeReadIsNotReplaced)
-{
+TEST_F(SettingsSave, AFileThatCannotBeReadIsNotReplaced) {
     // A folder where the file should be: unreadable as a file, so no save.
     ASSERT_TRUE(QDir(folder()).mkdir("KOVA.ini"));
     EXPECT_FALSE(saveSettingsFile(fullSample(), false));
@@ -238,4 +224,4 @@ TEST_F(SettingsSave, AFileThatCannotBeReadIsNotReplaced)
     EXPECT_FALSE(saveSettings(noPath, fullSample(), false));
 }
 
-} // namespace
+}  // namespace

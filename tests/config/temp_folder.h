@@ -14,17 +14,13 @@ namespace kova::config::test {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kova-cfg-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+        if (::mkdtemp(pattern.data())) m_path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
@@ -37,20 +33,17 @@ private:
     std::filesystem::path m_path;
 };
 
-inline void writeBytes(const std::string& path, std::string_view bytes)
-{
+inline void writeBytes(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string readBytes(const std::string& path)
-{
+inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline bool runningAsRoot()
-{
+inline bool runningAsRoot() {
     return ::geteuid() == 0;
 }
 
-} // namespace kova::config::test
+}  // namespace kova::config::test

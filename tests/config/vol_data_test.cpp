@@ -11,17 +11,15 @@ namespace {
 
 using VolData = SettingsFolder;
 
-TEST_F(VolData, LivesInTheProgramFolderBesideTheSettings)
-{
+TEST_F(VolData, LivesInTheProgramFolderBesideTheSettings) {
     EXPECT_EQ(ProgramFolder(), kova::config::IniPath());
     EXPECT_EQ(ProgramFolder(), folder() + u'/');
     EXPECT_EQ(volFilePath(), folder() + QStringLiteral("/KOVA.vol"));
 }
 
-TEST_F(VolData, APairIsWrittenAndReadBack)
-{
+TEST_F(VolData, APairIsWrittenAndReadBack) {
     const QString song = QStringLiteral("/home/user/音楽/曲 1.mp3");
-    EXPECT_EQ(ReadVolEntry(song, kKeyLVolume), QString()); // no file yet
+    EXPECT_EQ(ReadVolEntry(song, kKeyLVolume), QString());  // no file yet
     ASSERT_TRUE(writeVolPair(song, 20, 35));
     EXPECT_EQ(readFile(file("KOVA.vol")),
               QStringLiteral("[/home/user/音楽/曲 1.mp3]\nLVolume=20\nRVolume=35\n").toUtf8());
@@ -39,13 +37,12 @@ TEST_F(VolData, APairIsWrittenAndReadBack)
     EXPECT_EQ(ReadVolEntry(QStringLiteral("/never/seen.mp3"), kKeyLVolume), QString());
 }
 
-TEST_F(VolData, EntriesOfTwoFilesLiveSideBySide)
-{
+TEST_F(VolData, EntriesOfTwoFilesLiveSideBySide) {
     const QString a = QStringLiteral("/music/a.mp3");
     const QString b = QStringLiteral("/music/b;c=d.wav");
     ASSERT_TRUE(writeVolPair(a, 0, 10));
     ASSERT_TRUE(writeVolPair(b, 50, 60));
-    ASSERT_TRUE(writeVolPair(a, 5, 15)); // a again: its place and b stay
+    ASSERT_TRUE(writeVolPair(a, 5, 15));  // a again: its place and b stay
 
     EXPECT_EQ(readFile(file("KOVA.vol")),
               "[/music/a.mp3]\nLVolume=5\nRVolume=15\n\n\n"
@@ -54,17 +51,16 @@ TEST_F(VolData, EntriesOfTwoFilesLiveSideBySide)
     EXPECT_EQ(readVolPair(b).RVolume, QStringLiteral("60"));
 }
 
-TEST_F(VolData, PathsThatCannotNameASectionChangeNothing)
-{
+TEST_F(VolData, PathsThatCannotNameASectionChangeNothing) {
     ASSERT_TRUE(writeVolPair(QStringLiteral("/music/a.mp3"), 1, 2));
     const QByteArray before = readFile(file("KOVA.vol"));
 
     const QString bad[] = {
-        QString(),                         // no file open
-        QStringLiteral("/music/a]b.mp3"),  // ends the section name early
-        QStringLiteral("/music/a\nb.mp3"), // a line break
+        QString(),                          // no file open
+        QStringLiteral("/music/a]b.mp3"),   // ends the section name early
+        QStringLiteral("/music/a\nb.mp3"),  // a line break
         QStringLiteral("/music/a\rb.mp3"),
-        QStringLiteral("/music/a.mp3 "),   // would read back as "/music/a.mp3"
+        QStringLiteral("/music/a.mp3 "),  // would read back as "/music/a.mp3"
         QStringLiteral("\t/music/a.mp3"),
     };
     for (const QString& path : bad) {
@@ -77,8 +73,7 @@ TEST_F(VolData, PathsThatCannotNameASectionChangeNothing)
     EXPECT_EQ(readVolPair(QStringLiteral("/music/a.mp3 ")).LVolume, QString());
 }
 
-TEST_F(VolData, AStoreThatCannotBeReadIsNotReplaced)
-{
+TEST_F(VolData, AStoreThatCannotBeReadIsNotReplaced) {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("KOVA.vol")));
     EXPECT_FALSE(writeVolPair(QStringLiteral("/music/a.mp3"), 1, 2));
     EXPECT_FALSE(WriteVolEntry(QStringLiteral("/music/a.mp3"), kKeyLVolume, QStringLiteral("1")));
@@ -86,4 +81,4 @@ TEST_F(VolData, AStoreThatCannotBeReadIsNotReplaced)
     EXPECT_EQ(ReadVolEntry(QStringLiteral("/music/a.mp3"), kKeyLVolume), QString());
 }
 
-} // namespace
+}  // namespace

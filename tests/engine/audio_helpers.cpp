@@ -12,7 +12,9 @@
 
 namespace kova::test {
 
-std::string fixture(const std::string& name) { return std::string(KOVA_FIXTURE_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KOVA_FIXTURE_DIR) + "/" + name;
+}
 
 std::string tempDir() {
     static std::string dir = [] {
@@ -40,7 +42,9 @@ engine::CapturedAudio playToEnd(const std::string& path) {
     return engine::takeCapturedAudio();
 }
 
-std::vector<float> channel(const engine::CapturedAudio& a, int ch) { return channel(a.samples, a.channels, ch); }
+std::vector<float> channel(const engine::CapturedAudio& a, int ch) {
+    return channel(a.samples, a.channels, ch);
+}
 
 std::vector<float> mpg123Decode(const std::string& path, int* rate, int* channels, bool s16) {
     mpg123_init();

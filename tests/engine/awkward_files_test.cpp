@@ -21,8 +21,8 @@ std::vector<char> readAll(const std::string& path) {
 }
 
 TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
-    const char* sources[] = {"l3_44k_id3.mp3", "l3_44k_vbr.mp3", "l2_24k_mono.mp2", "l1_44k_stereo.mp1",
-                             "riff_wave_mp3.wav", "riff_rmp3.rmp", "macbinary.mp3", "tails.mp3",
+    const char* sources[] = {"l3_44k_id3.mp3",       "l3_44k_vbr.mp3",      "l2_24k_mono.mp2", "l1_44k_stereo.mp1",
+                             "riff_wave_mp3.wav",    "riff_rmp3.rmp",       "macbinary.mp3",   "tails.mp3",
                              "pcm16_44k_stereo.wav", "ext24_44k_stereo.wav"};
     std::mt19937 rng(20261213);
     const std::string path = tempDir() + "/mutated.bin";
@@ -32,20 +32,22 @@ TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
         ASSERT_FALSE(bytes.empty());
         std::uniform_int_distribution<std::size_t> pos(0, bytes.size() - 1);
         switch (round % 4) {
-        case 0:  // scattered bit flips, heavier near the headers
-            for (int i = 0; i < 40; ++i) bytes[pos(rng) % std::min<std::size_t>(bytes.size(), 4096)] ^= char(1 << (rng() % 8));
-            break;
-        case 1:  // a run of random bytes somewhere
-            for (std::size_t i = pos(rng), n = 0; n < 2000 && i < bytes.size(); ++i, ++n) bytes[i] = char(rng());
-            break;
-        case 2:  // cut short at a random place
-            bytes.resize(pos(rng));
-            break;
-        default:  // random 32-bit values over the first bytes (sizes, headers)
-            for (int i = 0; i < 12; ++i) {
-                const std::size_t at = pos(rng) % std::min<std::size_t>(bytes.size(), 256);
-                for (int k = 0; k < 4 && at + std::size_t(k) < bytes.size(); ++k) bytes[at + std::size_t(k)] = char(rng());
-            }
+            case 0:  // scattered bit flips, heavier near the headers
+                for (int i = 0; i < 40; ++i)
+                    bytes[pos(rng) % std::min<std::size_t>(bytes.size(), 4096)] ^= char(1 << (rng() % 8));
+                break;
+            case 1:  // a run of random bytes somewhere
+                for (std::size_t i = pos(rng), n = 0; n < 2000 && i < bytes.size(); ++i, ++n) bytes[i] = char(rng());
+                break;
+            case 2:  // cut short at a random place
+                bytes.resize(pos(rng));
+                break;
+            default:  // random 32-bit values over the first bytes (sizes, headers)
+                for (int i = 0; i < 12; ++i) {
+                    const std::size_t at = pos(rng) % std::min<std::size_t>(bytes.size(), 256);
+                    for (int k = 0; k < 4 && at + std::size_t(k) < bytes.size(); ++k)
+                        bytes[at + std::size_t(k)] = char(rng());
+                }
         }
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
         vbmp3_getFileType(path.c_str());
@@ -60,7 +62,6 @@ TEST_F(EngineTest, MutatedFilesFailOrPlayToAnEnd) {
     }
     EXPECT_GT(opened, 30);  // most damage still leaves playable audio
 }
-
 
 // Two files joined into one (as radio rips and careless joins are): the
 // stereo part is mixed to the mono layout the stream started with, and all
@@ -89,7 +90,6 @@ TEST_F(EngineTest, NamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(vbmp3_open(path.c_str(), &info) & 0xFFFF, 0);
 }
 
-
 // A second ID3v2 tag (a big one, with a picture) after the first, as some
 // taggers leave them: the audio after both is found and plays.
 TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
@@ -103,7 +103,7 @@ TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
         tag[8] = char((body >> 7) & 0x7F);
         tag[9] = char(body & 0x7F);
         for (std::size_t i = 10; i < tag.size(); ++i) tag[i] = char(0xFF);  // sync-like bytes inside
-        auto first = readAll(fixture("l3_44k_id3.mp3"));  // ends its own tag, then audio
+        auto first = readAll(fixture("l3_44k_id3.mp3"));                    // ends its own tag, then audio
         const std::size_t firstTag = 10 + ((std::size_t(first[6]) << 21) | (std::size_t(first[7]) << 14) |
                                            (std::size_t(first[8]) << 7) | std::size_t(first[9]));
         std::ofstream out(path, std::ios::binary);
@@ -116,19 +116,18 @@ TEST_F(EngineTest, TwoTagsInFrontOfTheAudio) {
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 10.0, 0.05);
 }
 
-
 // Free format: the frames carry no bit rate (encoders use it for rates above
 // the table). It is found by the steady distance between headers.
 TEST_F(EngineTest, FreeFormatStreamPlays) {
     const std::string wav = tempDir() + "/ff_src.wav", mp3 = tempDir() + "/free.mp3";
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav + "' synth 3 sine 1000 vol 0.5 2>/dev/null && lame --quiet --freeformat -b 400 '" +
-                            wav + "' '" + mp3 + "'";
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav +
+                            "' synth 3 sine 1000 vol 0.5 2>/dev/null && lame --quiet --freeformat -b 400 '" + wav +
+                            "' '" + mp3 + "'";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "sox or lame is missing";
     EXPECT_EQ(vbmp3_getFileType(mp3.c_str()), 0);
     const auto heard = playToEnd(mp3);
     EXPECT_NEAR(double(heard.samples.size()) / 2 / 44100, 3.0, 0.05);
 }
-
 
 // A recording that was cut off before its sizes were written (both 0): the
 // samples that are there play, all of them.

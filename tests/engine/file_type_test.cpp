@@ -15,17 +15,18 @@ TEST_P(FileTypeTest, ReportsBits) {
     EXPECT_EQ(vbmp3_getFileType(fixture(GetParam().file).c_str()), GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, FileTypeTest,
-    ::testing::Values(TypeCase{"l3_44k_joint_cbr128.mp3", 0}, TypeCase{"l3_44k_id3.mp3", 4},
-                      TypeCase{"tails.mp3", 0}, TypeCase{"l2_44k_stereo.mp2", 0}, TypeCase{"l1_44k_stereo.mp1", 0},
-                      TypeCase{"l3_11k_mono.mp3", 0}, TypeCase{"riff_rmp3.rmp", 1}, TypeCase{"riff_wave_mp3.wav", 2},
-                      TypeCase{"riff_wave_mp2.wav", 2}, TypeCase{"macbinary.mp3", 8}, TypeCase{"pcm16_44k_stereo.wav", 64},
-                      TypeCase{"ext24_44k_stereo.wav", 64}, TypeCase{"float32_44k_stereo.wav", 64},
-                      TypeCase{"empty.mp3", -1}, TypeCase{"random.mp3", -1}, TypeCase{"text.mp3", -1},
-                      TypeCase{"riff_broken_fmt.wav", -1}, TypeCase{"riff_rmp3_no_data.rmp", -1},
-                      TypeCase{"no-such-file.mp3", -1}),
-    FileNameParam());
+INSTANTIATE_TEST_SUITE_P(Kinds, FileTypeTest,
+                         ::testing::Values(TypeCase{"l3_44k_joint_cbr128.mp3", 0}, TypeCase{"l3_44k_id3.mp3", 4},
+                                           TypeCase{"tails.mp3", 0}, TypeCase{"l2_44k_stereo.mp2", 0},
+                                           TypeCase{"l1_44k_stereo.mp1", 0}, TypeCase{"l3_11k_mono.mp3", 0},
+                                           TypeCase{"riff_rmp3.rmp", 1}, TypeCase{"riff_wave_mp3.wav", 2},
+                                           TypeCase{"riff_wave_mp2.wav", 2}, TypeCase{"macbinary.mp3", 8},
+                                           TypeCase{"pcm16_44k_stereo.wav", 64}, TypeCase{"ext24_44k_stereo.wav", 64},
+                                           TypeCase{"float32_44k_stereo.wav", 64}, TypeCase{"empty.mp3", -1},
+                                           TypeCase{"random.mp3", -1}, TypeCase{"text.mp3", -1},
+                                           TypeCase{"riff_broken_fmt.wav", -1}, TypeCase{"riff_rmp3_no_data.rmp", -1},
+                                           TypeCase{"no-such-file.mp3", -1}),
+                         FileNameParam());
 
 // Damaged files either fail to open or play what can be decoded, and never
 // hang or crash; after them the engine still works.

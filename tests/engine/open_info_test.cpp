@@ -41,28 +41,27 @@ TEST_P(OpenInfoTest, FillsRecords) {
     EXPECT_NEAR(double(m.frames) * perFrame / c.rate, vbmp3_getTotalSamples() / double(c.rate), 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, OpenInfoTest,
-    ::testing::Values(InfoCase{"l3_44k_joint_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"l3_44k_id3.mp3", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"l3_ffmpeg_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 0},
-                      InfoCase{"tails.mp3", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"l3_44k_dual.mp3", 2, 192, 44100, 3, 1, 3, 2},
-                      InfoCase{"l3_44k_mono.mp3", 1, 64, 44100, 3, 1, 3, 3},
-                      InfoCase{"l3_22k_mono.mp3", 1, 32, 22050, 3, 2, 3, 3},
-                      InfoCase{"l3_11k_mono.mp3", 1, 16, 11025, 3, 3, 3, 3},
-                      InfoCase{"l2_44k_stereo.mp2", 2, 192, 44100, 3, 1, 2, 0},
-                      InfoCase{"l2_24k_mono.mp2", 1, 64, 24000, 3, 2, 2, 3},
-                      InfoCase{"l1_44k_stereo.mp1", 2, 384, 44100, 3, 1, 1, 0},
-                      InfoCase{"l1_32k_mono.mp1", 1, 192, 32000, 3, 1, 1, 3},
-                      InfoCase{"riff_rmp3.rmp", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"riff_wave_mp3.wav", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"macbinary.mp3", 2, 128, 44100, 10, 1, 3, 1},
-                      InfoCase{"pcm16_44k_stereo.wav", 2, 1411, 44100, 5, 0, 0, 0},
-                      InfoCase{"pcm8_22k_mono.wav", 1, 176, 22050, 2, 0, 0, 0},
-                      InfoCase{"pcm24_48k_stereo.wav", 2, 2304, 48000, 2, 0, 0, 0},
-                      InfoCase{"ext24_44k_stereo.wav", 2, 2116, 44100, 2, 0, 0, 0}),
-    FileNameParam());
+INSTANTIATE_TEST_SUITE_P(Streams, OpenInfoTest,
+                         ::testing::Values(InfoCase{"l3_44k_joint_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"l3_44k_id3.mp3", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"l3_ffmpeg_cbr128.mp3", 2, 128, 44100, 10, 1, 3, 0},
+                                           InfoCase{"tails.mp3", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"l3_44k_dual.mp3", 2, 192, 44100, 3, 1, 3, 2},
+                                           InfoCase{"l3_44k_mono.mp3", 1, 64, 44100, 3, 1, 3, 3},
+                                           InfoCase{"l3_22k_mono.mp3", 1, 32, 22050, 3, 2, 3, 3},
+                                           InfoCase{"l3_11k_mono.mp3", 1, 16, 11025, 3, 3, 3, 3},
+                                           InfoCase{"l2_44k_stereo.mp2", 2, 192, 44100, 3, 1, 2, 0},
+                                           InfoCase{"l2_24k_mono.mp2", 1, 64, 24000, 3, 2, 2, 3},
+                                           InfoCase{"l1_44k_stereo.mp1", 2, 384, 44100, 3, 1, 1, 0},
+                                           InfoCase{"l1_32k_mono.mp1", 1, 192, 32000, 3, 1, 1, 3},
+                                           InfoCase{"riff_rmp3.rmp", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"riff_wave_mp3.wav", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"macbinary.mp3", 2, 128, 44100, 10, 1, 3, 1},
+                                           InfoCase{"pcm16_44k_stereo.wav", 2, 1411, 44100, 5, 0, 0, 0},
+                                           InfoCase{"pcm8_22k_mono.wav", 1, 176, 22050, 2, 0, 0, 0},
+                                           InfoCase{"pcm24_48k_stereo.wav", 2, 2304, 48000, 2, 0, 0, 0},
+                                           InfoCase{"ext24_44k_stereo.wav", 2, 2116, 44100, 2, 0, 0, 0}),
+                         FileNameParam());
 
 TEST_F(EngineTest, HeaderFlagsOfTheFirstFrame) {
     OpenInfo info{};

@@ -33,8 +33,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -69,9 +71,12 @@ std::optional<StreamInfo> queryStream(const std::string& appName) {
     pa_context* ctx = pa_context_new(pa_mainloop_get_api(loop), "kova pulse test probe");
     const bool up =
         pa_context_connect(ctx, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
-        iterateUntil(loop, [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(ctx)) ||
-                                        pa_context_get_state(ctx) == PA_CONTEXT_READY; },
-                     2000) &&
+        iterateUntil(
+            loop,
+            [&] {
+                return !PA_CONTEXT_IS_GOOD(pa_context_get_state(ctx)) || pa_context_get_state(ctx) == PA_CONTEXT_READY;
+            },
+            2000) &&
         pa_context_get_state(ctx) == PA_CONTEXT_READY;
     if (up) {
         auto onInfo = [](pa_context*, const pa_sink_input_info* info, int eol, void* user) {
@@ -89,7 +94,8 @@ std::optional<StreamInfo> queryStream(const std::string& appName) {
             }
         };
         if (pa_operation* op = pa_context_get_sink_input_info_list(ctx, onInfo, &q)) {
-            iterateUntil(loop, [&] { return q.done; }, 2000);
+            iterateUntil(
+                loop, [&] { return q.done; }, 2000);
             pa_operation_unref(op);
         }
     }
@@ -125,8 +131,7 @@ std::vector<float> sine(int rate, int channels, int frames) {
 
 // Writes all frames, waiting for room in between; stops early on an error
 // or after a generous bound. Returns the last write() result.
-long writeAll(PulseSink& sink, const std::vector<float>& pcm, int channels,
-              std::size_t* written) {
+long writeAll(PulseSink& sink, const std::vector<float>& pcm, int channels, std::size_t* written) {
     const std::size_t total = pcm.size() / static_cast<std::size_t>(channels);
     const auto deadline = Clock::now() + milliseconds(10000);
     long last = 0;
@@ -152,8 +157,7 @@ protected:
         if (!server || !*server)
             GTEST_SKIP() << "PULSE_SERVER is not set; run "
                             "`eval \"$(scripts/test-sound-server.sh start)\"; export PULSE_SERVER`";
-        if (!PulseSink::serverReachable(1500))
-            GTEST_SKIP() << "no sound server answers at PULSE_SERVER=" << server;
+        if (!PulseSink::serverReachable(1500)) GTEST_SKIP() << "no sound server answers at PULSE_SERVER=" << server;
     }
 };
 
@@ -206,8 +210,7 @@ struct VolumeCase {
     std::vector<float> expected;
 };
 
-class PulseSinkVolume : public PulseSinkLive,
-                        public ::testing::WithParamInterface<VolumeCase> {};
+class PulseSinkVolume : public PulseSinkLive, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(PulseSinkVolume, ServerSeesStreamVolume) {
     const VolumeCase& c = GetParam();
@@ -222,22 +225,22 @@ TEST_P(PulseSinkVolume, ServerSeesStreamVolume) {
     std::vector<pa_volume_t> want;
     for (float v : c.expected) want.push_back(paVolume(v));
     std::vector<pa_volume_t> seen;
-    EXPECT_TRUE(streamBecomes(app, [&](const StreamInfo& s) {
-        seen = s.volume;
-        return s.volume == want;
-    })) << "last seen " << ::testing::PrintToString(seen) << ", want "
-        << ::testing::PrintToString(want);
+    EXPECT_TRUE(streamBecomes(app,
+                              [&](const StreamInfo& s) {
+                                  seen = s.volume;
+                                  return s.volume == want;
+                              }))
+        << "last seen " << ::testing::PrintToString(seen) << ", want " << ::testing::PrintToString(want);
     sink.flush();
     sink.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PulseSinkVolume,
-    ::testing::Values(VolumeCase{"stereo", 2, false, 0.5f, 0.25f, {0.5f, 0.25f}},
-                      VolumeCase{"mono_average", 1, false, 0.5f, 0.25f, {0.375f}},
-                      VolumeCase{"before_open", 2, true, 0.75f, 0.0f, {0.75f, 0.0f}},
-                      VolumeCase{"clamped", 2, false, 1.5f, -1.0f, {1.0f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PulseSinkVolume,
+                         ::testing::Values(VolumeCase{"stereo", 2, false, 0.5f, 0.25f, {0.5f, 0.25f}},
+                                           VolumeCase{"mono_average", 1, false, 0.5f, 0.25f, {0.375f}},
+                                           VolumeCase{"before_open", 2, true, 0.75f, 0.0f, {0.75f, 0.0f}},
+                                           VolumeCase{"clamped", 2, false, 1.5f, -1.0f, {1.0f, 0.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // No server at all: every call returns promptly and reports failure.
 TEST(PulseSinkNoServer, FailsWithoutHanging) {
@@ -260,8 +263,7 @@ TEST(PulseSinkNoServer, FailsWithoutHanging) {
 // A server killed under a playing stream: write() turns negative and
 // nothing blocks. Runs its own server through the project's script.
 TEST(PulseSinkDeadServer, WriteFailsAfterServerIsKilled) {
-    const auto script = std::filesystem::path(__FILE__).parent_path() /
-                        "../../scripts/test-sound-server.sh";
+    const auto script = std::filesystem::path(__FILE__).parent_path() / "../../scripts/test-sound-server.sh";
     if (!std::filesystem::exists(script)) GTEST_SKIP() << "no " << script;
     char dirTemplate[] = "/tmp/kova-pulse-dead-XXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);

@@ -24,8 +24,8 @@ TEST_F(EngineTest, EqualizerBoostsAndCutsTheBandOfTheTone) {
         int band, gain;
         double expectDb, tolerance;
     };
-    const Case cases[] = {{4, 128, 12.0, 0.6}, {4, -128, -12.0, 0.8}, {4, 64, 6.0, 0.4}, {0, 128, 0.0, 0.3},
-                          {9, -128, 0.0, 0.3}};
+    const Case cases[] = {
+        {4, 128, 12.0, 0.6}, {4, -128, -12.0, 0.8}, {4, 64, 6.0, 0.4}, {0, 128, 0.0, 0.3}, {9, -128, 0.0, 0.3}};
     for (const Case& c : cases) {
         std::int32_t gains[10] = {};
         gains[c.band] = c.gain;
@@ -132,8 +132,8 @@ TEST_F(EngineTest, FadeInRampsUpOverTwoSeconds) {
     const auto left = channel(playToEnd(fixture(kTone)), 0);  // 5 s
     const std::size_t r = 44100;
     const double steady = rmsDb(left, 3 * r, 4 * r);
-    EXPECT_LT(rmsDb(left, 0, r / 20), steady - 20);                        // the first 50 ms
-    EXPECT_NEAR(rmsDb(left, r - r / 40, r + r / 40), steady - 6.02, 0.3);  // half way up at 1 s
+    EXPECT_LT(rmsDb(left, 0, r / 20), steady - 20);                         // the first 50 ms
+    EXPECT_NEAR(rmsDb(left, r - r / 40, r + r / 40), steady - 6.02, 0.3);   // half way up at 1 s
     EXPECT_NEAR(rmsDb(left, 2 * r + r / 10, 2 * r + r / 5), steady, 0.05);  // done after 2 s
 }
 

@@ -10,7 +10,9 @@
 namespace kova::test {
 namespace {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::vector<float> readWave(const std::string& path, SF_INFO* si) {
     *si = {};

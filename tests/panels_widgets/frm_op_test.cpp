@@ -8,8 +8,7 @@
 namespace kova::panels {
 namespace {
 
-TEST(FrmOp, WindowKind)
-{
+TEST(FrmOp, WindowKind) {
     frmOp screen;
     const Qt::WindowFlags flags = screen.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
@@ -21,24 +20,21 @@ TEST(FrmOp, WindowKind)
     EXPECT_TRUE(captionFound);
 }
 
-TEST(FrmOp, TickSequence)
-{
+TEST(FrmOp, TickSequence) {
     frmOp screen;
     QSignalSpy accepted(&screen, &QDialog::accepted);
     EXPECT_EQ(screen.progressLeftTwips(), -4100);
     EXPECT_FALSE(screen.momentLabelVisible());
 
     // Tick 31 leaves the strip at -1558, tick 32 brings it to -1476.
-    for (int i = 1; i <= 31; ++i)
-        screen.tick();
+    for (int i = 1; i <= 31; ++i) screen.tick();
     EXPECT_EQ(screen.progressLeftTwips(), -1558);
     EXPECT_FALSE(screen.momentLabelVisible());
     screen.tick();
     EXPECT_EQ(screen.progressLeftTwips(), -1476);
     EXPECT_TRUE(screen.momentLabelVisible());
 
-    for (int i = 33; i <= 49; ++i)
-        screen.tick();
+    for (int i = 33; i <= 49; ++i) screen.tick();
     EXPECT_EQ(screen.progressLeftTwips(), -82);
     EXPECT_FALSE(screen.isFinished());
     EXPECT_EQ(accepted.count(), 0);
@@ -55,8 +51,7 @@ TEST(FrmOp, TickSequence)
     EXPECT_EQ(accepted.count(), 1);
 }
 
-TEST(FrmOp, RunsByItselfWhenShown)
-{
+TEST(FrmOp, RunsByItselfWhenShown) {
     frmOp screen;
     QSignalSpy finished(&screen, &QDialog::finished);
     screen.show();
@@ -67,5 +62,5 @@ TEST(FrmOp, RunsByItselfWhenShown)
     EXPECT_FALSE(screen.isVisible());
 }
 
-} // namespace
-} // namespace kova::panels
+}  // namespace
+}  // namespace kova::panels

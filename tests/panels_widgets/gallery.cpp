@@ -27,13 +27,11 @@ using namespace kova::panels;
 
 namespace {
 
-QImage enlarged(const QImage& image, int factor)
-{
+QImage enlarged(const QImage& image, int factor) {
     return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-QImage buttonImage(Glyph glyph, QSize size, int state, const QString& text = {})
-{
+QImage buttonImage(Glyph glyph, QSize size, int state, const QString& text = {}) {
     QWidget holder;
     holder.resize(size);
     ImageButton button(glyph, &holder);
@@ -43,8 +41,8 @@ QImage buttonImage(Glyph glyph, QSize size, int state, const QString& text = {})
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QCoreApplication::sendEvent(&button, &enter);
     } else if (state == 2) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &press);
     } else if (state == 3) {
         button.setEnabled(false);
@@ -56,8 +54,7 @@ QImage buttonImage(Glyph glyph, QSize size, int state, const QString& text = {})
     return image;
 }
 
-void writeSmallGlyphs(const QString& path)
-{
+void writeSmallGlyphs(const QString& path) {
     constexpr int kFactor = 8;
     constexpr int kColumns = 6;
     const int cellW = 60, cellH = 14;
@@ -84,8 +81,7 @@ void writeSmallGlyphs(const QString& path)
     big.save(path);
 }
 
-void writeGlyphs(const QString& path)
-{
+void writeGlyphs(const QString& path) {
     constexpr int kFactor = 4;
     constexpr int kColumns = 3;
     const int cellW = 5 * 36 + 22 + 60, cellH = 24;
@@ -127,24 +123,23 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintPanelFace(p, rect());
     }
 };
 
-QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+QRect tw(int l, int t, int w, int h) {
+    return QRect(l / 15, t / 15, w / 15, h / 15);
+}
 
-void button(QWidget* face, Glyph g, QRect r, const QString& text = {})
-{
+void button(QWidget* face, Glyph g, QRect r, const QString& text = {}) {
     auto* b = new ImageButton(g, face);
     b->setGeometry(r);
     b->setText(text);
 }
 
-QLabel* label(QWidget* face, const QString& text, QRect r, const QFont& font)
-{
+QLabel* label(QWidget* face, const QString& text, QRect r, const QFont& font) {
     auto* l = new QLabel(text, face);
     l->setGeometry(r);
     l->setFont(font);
@@ -153,8 +148,7 @@ QLabel* label(QWidget* face, const QString& text, QRect r, const QFont& font)
     return l;
 }
 
-void writeFace(const QString& path)
-{
+void writeFace(const QString& path) {
     Face face;
     face.resize(7185 / 15, 3120 / 15);
     button(&face, Glyph::ListShown, tw(2400, 105, 315, 255));
@@ -221,9 +215,11 @@ void writeFace(const QString& path)
     button(&face, Glyph::Speed2, tw(3450, 2520, 315, 255));
     button(&face, Glyph::Speed3, tw(3760, 2520, 315, 255));
     auto* spd = label(&face, "x1", tw(4080, 2520, 255, 255), p8);
-    spd->setStyleSheet(QStringLiteral("color: rgb(192,192,255); background: rgb(0,0,64); border: 1px solid rgb(128,128,128);"));
+    spd->setStyleSheet(
+        QStringLiteral("color: rgb(192,192,255); background: rgb(0,0,64); border: 1px solid rgb(128,128,128);"));
     button(&face, Glyph::Config, tw(120, 2880, 270, 150));
-    label(&face, "Pitch      %", tw(450, 2880, 855, 180), panelFont("ＭＳ Ｐゴシック", 9, false))->setAlignment(Qt::AlignLeft);
+    label(&face, "Pitch      %", tw(450, 2880, 855, 180), panelFont("ＭＳ Ｐゴシック", 9, false))
+        ->setAlignment(Qt::AlignLeft);
     label(&face, "100", tw(880, 2880, 375, 255), panelFont("ＭＳ Ｐゴシック", 9, false))->setAlignment(Qt::AlignLeft);
     auto* pitch = new VolumeBar(Qt::Horizontal, &face);
     pitch->setRange(50, 300);
@@ -249,18 +245,15 @@ void writeFace(const QString& path)
     enlarged(face.grab().toImage(), 3).save(path);
 }
 
-void writeFrmOp(const QString& path)
-{
+void writeFrmOp(const QString& path) {
     frmOp screen;
-    for (int i = 0; i < 40; ++i)
-        screen.tick();
+    for (int i = 0; i < 40; ++i) screen.tick();
     enlarged(screen.grab().toImage(), 3).save(path);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);

@@ -11,8 +11,7 @@
 namespace kova::panels {
 namespace {
 
-QImage render(Glyph glyph, QSize size)
-{
+QImage render(Glyph glyph, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -20,12 +19,10 @@ QImage render(Glyph glyph, QSize size)
     return image;
 }
 
-int inkedPixels(const QImage& image)
-{
+int inkedPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 64;
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 64;
     return count;
 }
 
@@ -33,8 +30,7 @@ int inkedPixels(const QImage& image)
 // buttons, inside their frames, and a large one.
 const QSize kSizes[] = {{14, 6}, {26, 11}, {64, 40}};
 
-TEST(Glyph, EveryGlyphDrawsSomethingDistinct)
-{
+TEST(Glyph, EveryGlyphDrawsSomethingDistinct) {
     for (const QSize size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         std::map<Glyph, QImage> seen;
@@ -48,15 +44,13 @@ TEST(Glyph, EveryGlyphDrawsSomethingDistinct)
             EXPECT_GT(inkedPixels(image), 3);
             // Not a solid block either: a symbol leaves some of its area empty.
             EXPECT_LT(inkedPixels(image), size.width() * size.height());
-            for (const auto& [other, otherImage] : seen)
-                EXPECT_NE(image, otherImage) << "same as " << glyphName(other);
+            for (const auto& [other, otherImage] : seen) EXPECT_NE(image, otherImage) << "same as " << glyphName(other);
             seen.emplace(glyph, image);
         }
     }
 }
 
-TEST(Glyph, StaysInsideItsRectAndRestoresThePainter)
-{
+TEST(Glyph, StaysInsideItsRectAndRestoresThePainter) {
     for (const Glyph glyph : kAllGlyphs) {
         SCOPED_TRACE(glyphName(glyph));
         QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
@@ -76,13 +70,11 @@ TEST(Glyph, StaysInsideItsRectAndRestoresThePainter)
     }
 }
 
-TEST(Glyph, NamesAreUnique)
-{
+TEST(Glyph, NamesAreUnique) {
     std::map<std::string, int> names;
-    for (const Glyph glyph : kAllGlyphs)
-        EXPECT_EQ(++names[glyphName(glyph)], 1) << glyphName(glyph);
+    for (const Glyph glyph : kAllGlyphs) EXPECT_EQ(++names[glyphName(glyph)], 1) << glyphName(glyph);
     EXPECT_EQ(names.size(), kAllGlyphs.size());
 }
 
-} // namespace
-} // namespace kova::panels
+}  // namespace
+}  // namespace kova::panels

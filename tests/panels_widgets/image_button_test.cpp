@@ -20,8 +20,7 @@ protected:
     ImageButton button{Glyph::Play};
 };
 
-TEST_F(ImageButtonTest, ReleaseInsideGivesOneClick)
-{
+TEST_F(ImageButtonTest, ReleaseInsideGivesOneClick) {
     QSignalSpy clicked(&button, &ImageButton::clicked);
     QSignalSpy doubled(&button, &ImageButton::doubleClicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 8));
@@ -30,8 +29,7 @@ TEST_F(ImageButtonTest, ReleaseInsideGivesOneClick)
     EXPECT_FALSE(button.isDown());
 }
 
-TEST_F(ImageButtonTest, DoubleClickGivesDoubleClickedWithoutSecondClick)
-{
+TEST_F(ImageButtonTest, DoubleClickGivesDoubleClickedWithoutSecondClick) {
     QSignalSpy clicked(&button, &ImageButton::clicked);
     QSignalSpy doubled(&button, &ImageButton::doubleClicked);
     // A real double click: press, release, double-click press, release.
@@ -44,8 +42,7 @@ TEST_F(ImageButtonTest, DoubleClickGivesDoubleClickedWithoutSecondClick)
     EXPECT_FALSE(button.isDown());
 }
 
-TEST_F(ImageButtonTest, NoClickWhen)
-{
+TEST_F(ImageButtonTest, NoClickWhen) {
     struct Case {
         const char* name;
         Qt::MouseButton button;
@@ -68,10 +65,11 @@ TEST_F(ImageButtonTest, NoClickWhen)
     }
 }
 
-TEST_F(ImageButtonTest, TakesNoKeyboardFocus) { EXPECT_EQ(button.focusPolicy(), Qt::NoFocus); }
+TEST_F(ImageButtonTest, TakesNoKeyboardFocus) {
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+}
 
-TEST_F(ImageButtonTest, LooksDifferByState)
-{
+TEST_F(ImageButtonTest, LooksDifferByState) {
     const QImage normal = look();
     button.setEnabled(false);
     const QImage disabled = look();
@@ -85,8 +83,7 @@ TEST_F(ImageButtonTest, LooksDifferByState)
     EXPECT_EQ(look(), normal);
 }
 
-TEST_F(ImageButtonTest, GlyphAndTextChangeTheLook)
-{
+TEST_F(ImageButtonTest, GlyphAndTextChangeTheLook) {
     button.resize(64, 17);
     const QImage play = look();
     button.setGlyph(Glyph::Info);
@@ -98,8 +95,7 @@ TEST_F(ImageButtonTest, GlyphAndTextChangeTheLook)
     EXPECT_NE(info, labelled);
 }
 
-TEST_F(ImageButtonTest, PicturesReplaceTheBuiltInLook)
-{
+TEST_F(ImageButtonTest, PicturesReplaceTheBuiltInLook) {
     QPixmap red(32, 17), blue(32, 17);
     red.fill(Qt::red);
     blue.fill(Qt::blue);
@@ -116,8 +112,7 @@ TEST_F(ImageButtonTest, PicturesReplaceTheBuiltInLook)
 
 // Sends a drag entering the button and then the drop, as the windowing
 // system delivers them; true when the button accepted both.
-bool drop(ImageButton& target, QMimeData& mime)
-{
+bool drop(ImageButton& target, QMimeData& mime) {
     QDragEnterEvent enter(QPoint(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &enter);
     QDropEvent event(QPointF(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -125,8 +120,7 @@ bool drop(ImageButton& target, QMimeData& mime)
     return enter.isAccepted() && event.isAccepted();
 }
 
-TEST_F(ImageButtonTest, FileDrops)
-{
+TEST_F(ImageButtonTest, FileDrops) {
     struct Case {
         const char* name;
         QList<QUrl> urls;
@@ -136,10 +130,13 @@ TEST_F(ImageButtonTest, FileDrops)
     const Case cases[] = {
         {"one file", {QUrl::fromLocalFile("/music/a.mp3")}, {}, {"/music/a.mp3"}},
         {"files in drop order",
-         {QUrl::fromLocalFile("/m/b b.wav"), QUrl::fromLocalFile("/m/a.mp3")}, {},
+         {QUrl::fromLocalFile("/m/b b.wav"), QUrl::fromLocalFile("/m/a.mp3")},
+         {},
          {"/m/b b.wav", "/m/a.mp3"}},
         {"remote urls are left out",
-         {QUrl("https://example.org/x.mp3"), QUrl::fromLocalFile("/m/c.mp3")}, {}, {"/m/c.mp3"}},
+         {QUrl("https://example.org/x.mp3"), QUrl::fromLocalFile("/m/c.mp3")},
+         {},
+         {"/m/c.mp3"}},
         {"remote only", {QUrl("https://example.org/x.mp3")}, {}, {}},
         {"plain text", {}, QStringLiteral("/music/a.mp3"), {}},
     };
@@ -148,10 +145,8 @@ TEST_F(ImageButtonTest, FileDrops)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QMimeData mime;
-        if (!c.urls.isEmpty())
-            mime.setUrls(c.urls);
-        if (!c.text.isEmpty())
-            mime.setText(c.text);
+        if (!c.urls.isEmpty()) mime.setUrls(c.urls);
+        if (!c.text.isEmpty()) mime.setText(c.text);
         QSignalSpy dropped(&button, &ImageButton::filesDropped);
         const bool accepted = drop(button, mime);
         if (c.expected.isEmpty()) {
@@ -165,8 +160,7 @@ TEST_F(ImageButtonTest, FileDrops)
     }
 }
 
-TEST_F(ImageButtonTest, DropsAreOffByDefault)
-{
+TEST_F(ImageButtonTest, DropsAreOffByDefault) {
     EXPECT_FALSE(button.acceptsFileDrops());
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/music/a.mp3")});
@@ -175,5 +169,5 @@ TEST_F(ImageButtonTest, DropsAreOffByDefault)
     EXPECT_EQ(dropped.count(), 0);
 }
 
-} // namespace
-} // namespace kova::panels
+}  // namespace
+}  // namespace kova::panels

@@ -11,8 +11,7 @@
 namespace kova::panels {
 namespace {
 
-TEST(PanelFont, MapsDesignNamesAndSizes)
-{
+TEST(PanelFont, MapsDesignNamesAndSizes) {
     struct Case {
         const char* name;
         qreal points;
@@ -39,8 +38,7 @@ TEST(PanelFont, MapsDesignNamesAndSizes)
     EXPECT_TRUE(panelFont("ＭＳ ゴシック", 9, false).fixedPitch());
 }
 
-TEST(PanelFace, PaintsOnlyInsideItsRect)
-{
+TEST(PanelFace, PaintsOnlyInsideItsRect) {
     QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QRect face(10, 10, 292, 208);  // 4380 x 3120 twips
@@ -62,8 +60,7 @@ TEST(PanelFace, PaintsOnlyInsideItsRect)
     EXPECT_GT(colours.size(), 10u);  // bevels, grooves, wordmark: not a flat fill
 }
 
-TEST(PanelFace, DisplayStaysDarkUnderTheLabels)
-{
+TEST(PanelFace, DisplayStaysDarkUnderTheLabels) {
     QImage image(292, 208, QImage::Format_RGB32);
     QPainter painter(&image);
     paintPanelFace(painter, image.rect());
@@ -74,5 +71,5 @@ TEST(PanelFace, DisplayStaysDarkUnderTheLabels)
     EXPECT_LT(under.lightness(), 60);
 }
 
-} // namespace
-} // namespace kova::panels
+}  // namespace
+}  // namespace kova::panels

@@ -9,16 +9,14 @@
 namespace kova::panels {
 namespace {
 
-void wheel(QWidget& target, int angleDelta)
-{
+void wheel(QWidget& target, int angleDelta) {
     const QPointF at(target.width() / 2.0, target.height() / 2.0);
-    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&target, &event);
 }
 
-TEST(VolumeBar, KeepsScrollBarBehaviour)
-{
+TEST(VolumeBar, KeepsScrollBarBehaviour) {
     struct Case {
         const char* name;
         Qt::Orientation orientation;
@@ -52,8 +50,7 @@ TEST(VolumeBar, KeepsScrollBarBehaviour)
     }
 }
 
-TEST(VolumeBar, ClickOnTrackPagesTowardsIt)
-{
+TEST(VolumeBar, ClickOnTrackPagesTowardsIt) {
     VolumeBar bar(Qt::Horizontal);
     bar.resize(201, 9);
     bar.setRange(50, 300);
@@ -63,8 +60,7 @@ TEST(VolumeBar, ClickOnTrackPagesTowardsIt)
     EXPECT_GT(bar.value(), 100);
 }
 
-TEST(VolumeBar, ArrowSpaceIsKept)
-{
+TEST(VolumeBar, ArrowSpaceIsKept) {
     VolumeBar bar(Qt::Vertical);
     EXPECT_EQ(bar.arrowSpace(), 0);
     bar.setArrowSpace(16);
@@ -73,5 +69,5 @@ TEST(VolumeBar, ArrowSpaceIsKept)
     EXPECT_EQ(bar.arrowSpace(), 0);
 }
 
-} // namespace
-} // namespace kova::panels
+}  // namespace
+}  // namespace kova::panels

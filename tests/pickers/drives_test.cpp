@@ -65,14 +65,20 @@ TEST(Drives, KindOfFileSystemsAndTheirTexts) {
         const char *fs, *device;
         int code;
     } cases[] = {
-        {"iso9660", "/dev/sr0", kDriveCdRom}, {"udf", "/dev/cdrom", kDriveCdRom},
-        {"iso9660", "/dev/loop0", kDriveRemovable}, {"nfs4", "srv:/x", kDriveRemote},
-        {"cifs", "//srv/x", kDriveRemote}, {"fuse.sshfs", "me@srv:", kDriveRemote},
-        {"tmpfs", "tmpfs", kDriveRam}, {"ext4", "/dev/sda1", kDriveFixed},
-        {"vfat", "/dev/sdb1", kDriveFixed}, {"", "", kDriveUnknown},
+        {"iso9660", "/dev/sr0", kDriveCdRom},
+        {"udf", "/dev/cdrom", kDriveCdRom},
+        {"iso9660", "/dev/loop0", kDriveRemovable},
+        {"nfs4", "srv:/x", kDriveRemote},
+        {"cifs", "//srv/x", kDriveRemote},
+        {"fuse.sshfs", "me@srv:", kDriveRemote},
+        {"tmpfs", "tmpfs", kDriveRam},
+        {"ext4", "/dev/sda1", kDriveFixed},
+        {"vfat", "/dev/sdb1", kDriveFixed},
+        {"", "", kDriveUnknown},
     };
     for (const Case& c : cases) EXPECT_EQ(driveTypeOf(c.fs, c.device), c.code) << c.fs << " " << c.device;
-    const char* texts[] = {"Not been recognized", "Specified doesn't exist", "FDD", "HDD", "Network drive.", "CD-ROM", "RAM"};
+    const char* texts[] = {
+        "Not been recognized", "Specified doesn't exist", "FDD", "HDD", "Network drive.", "CD-ROM", "RAM"};
     for (int code = 0; code <= 6; ++code) EXPECT_EQ(driveKindText(code), QLatin1String(texts[code]));
     EXPECT_EQ(driveKindText(7), QString());
     EXPECT_EQ(driveKindText(-1), QString());
@@ -89,7 +95,8 @@ TEST(Drives, DriveKindOnThisMachinesMountPoints) {
     QTemporaryDir tmp;
     const MountLine* tmpMount = nullptr;
     for (const MountLine& m : mounts)
-        if (tmp.path().startsWith(m.mountPoint + "/") && (!tmpMount || m.mountPoint.size() >= tmpMount->mountPoint.size()))
+        if (tmp.path().startsWith(m.mountPoint + "/") &&
+            (!tmpMount || m.mountPoint.size() >= tmpMount->mountPoint.size()))
             tmpMount = &m;
     const MountLine* under = tmpMount ? tmpMount : root;
     EXPECT_EQ(DriveKind(tmp.path()), driveKindText(driveTypeOf(under->fsType, under->device)));
@@ -101,7 +108,8 @@ TEST(Drives, DriveKindOnThisMachinesMountPoints) {
     EXPECT_EQ(DriveKind(QString()), QStringLiteral("Specified doesn't exist"));
     EXPECT_EQ(DriveKind(DriveEntry{QStringLiteral("/no/such/disc"), QStringLiteral("/dev/sr7"), {}, false}),
               QStringLiteral("CD-ROM"));
-    EXPECT_EQ(DriveKind(DriveEntry{QStringLiteral("/no/such/stick"), QStringLiteral("/dev/sdz1"), QStringLiteral("vfat"), false}),
+    EXPECT_EQ(DriveKind(DriveEntry{QStringLiteral("/no/such/stick"), QStringLiteral("/dev/sdz1"),
+                                   QStringLiteral("vfat"), false}),
               QStringLiteral("Specified doesn't exist"));
     // The machine's drive list starts with "/" and offers the home folder.
     const QList<DriveEntry> list = listDrives();

@@ -62,8 +62,8 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
     EXPECT_EQ(f.lbState->text(), QStringLiteral("PLAY"));
     EXPECT_EQ(w.history(), before);
     // The next OK records again, and the oldest item drops out.
-    w.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3", "/x/7.mp3", "/x/8.mp3",
-                  "/x/9.mp3", "/x/10.mp3"});
+    w.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3", "/x/7.mp3", "/x/8.mp3", "/x/9.mp3",
+                  "/x/10.mp3"});
     openThroughOk(w, music, "a.mp3");
     EXPECT_FALSE(w.FromHistory);
     EXPECT_EQ(w.history().first(), a);
@@ -140,8 +140,10 @@ TEST_F(Form3Test, OpenButtonShowsTheWindowAtTheCurrentFileAndOkHidesIt) {
 }
 
 TEST_F(Form3Test, HistoryAndFolderComeFromTheSettingsAndGoBack) {
-    writeIni(QStringLiteral("[KOVA]\nVersion=201RSX\n[Setting]\nFileName=%1/a.mp3\n[History]\n01=%1/a.mp3\n02=/gone.mp3\n03=\n")
-                 .arg(music).toUtf8());
+    writeIni(QStringLiteral(
+                 "[KOVA]\nVersion=201RSX\n[Setting]\nFileName=%1/a.mp3\n[History]\n01=%1/a.mp3\n02=/gone.mp3\n03=\n")
+                 .arg(music)
+                 .toUtf8());
     auto& f = start();
     Form3& w = f.form3();
     EXPECT_EQ(w.history(), QStringList({music + "/a.mp3", "/gone.mp3"}) + none(8));
@@ -150,7 +152,8 @@ TEST_F(Form3Test, HistoryAndFolderComeFromTheSettingsAndGoBack) {
     openThroughOk(w, music, "b.mp3");
     f.SavKOVAini();
     const QString ini = iniText();
-    EXPECT_TRUE(ini.contains(QStringLiteral("[History]\n01=%1/b.mp3\n02=%1/a.mp3\n03=/gone.mp3\n04=None...\n").arg(music)))
+    EXPECT_TRUE(
+        ini.contains(QStringLiteral("[History]\n01=%1/b.mp3\n02=%1/a.mp3\n03=/gone.mp3\n04=None...\n").arg(music)))
         << ini.toStdString();
 }
 

@@ -21,7 +21,7 @@ TEST(TextHelpers, CutAtNull) {
         {QString(), QString()},
         {QStringLiteral("abc") + NUL + QStringLiteral("junk"), QStringLiteral("abc")},
         {QString(NUL) + QStringLiteral("abc"), QString()},
-        {QStringLiteral("\r\nkeep") , QStringLiteral("\r\nkeep")},
+        {QStringLiteral("\r\nkeep"), QStringLiteral("\r\nkeep")},
         {QStringLiteral("日本語") + NUL + NUL, QStringLiteral("日本語")},
     };
     for (const Case& c : cases) EXPECT_EQ(CutAtNull(c.in), c.out) << c.in.toStdString();

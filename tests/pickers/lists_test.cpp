@@ -32,8 +32,8 @@ QStringList itemTexts(const QListWidget& list) {
 
 TEST(FileListPart, PatternIgnoresCaseHidesDotFilesAndSortsStably) {
     QTemporaryDir dir;
-    for (const char* name : {"b.mp3", "A.MP3", "a.mp3", "c.Wav", "notes.txt", ".hidden.mp3", "x.rmp", "y.mpg",
-                             "noext", "z.mp1", "Z.mp2"})
+    for (const char* name :
+         {"b.mp3", "A.MP3", "a.mp3", "c.Wav", "notes.txt", ".hidden.mp3", "x.rmp", "y.mpg", "noext", "z.mp1", "Z.mp2"})
         touch(dir.filePath(name));
     QDir(dir.path()).mkdir(QStringLiteral("folder.mp3"));
     const QStringList expected{"A.MP3", "a.mp3", "b.mp3", "c.Wav", "x.rmp", "y.mpg", "z.mp1", "Z.mp2"};

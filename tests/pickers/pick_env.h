@@ -35,13 +35,14 @@ struct Answers {
     QMessageBox::StandardButton fallback = QMessageBox::Cancel;
 
     Answers() {
-        tools::setAskHandler([this](QMessageBox::Icon i, const QString& t, const QString& x, QMessageBox::StandardButtons b) {
-            shown.append({i, t, x, b});
-            if (queue.empty()) return (b & fallback) ? fallback : QMessageBox::StandardButton(int(b) & -int(b));
-            const auto a = queue.front();
-            queue.pop_front();
-            return a;
-        });
+        tools::setAskHandler(
+            [this](QMessageBox::Icon i, const QString& t, const QString& x, QMessageBox::StandardButtons b) {
+                shown.append({i, t, x, b});
+                if (queue.empty()) return (b & fallback) ? fallback : QMessageBox::StandardButton(int(b) & -int(b));
+                const auto a = queue.front();
+                queue.pop_front();
+                return a;
+            });
     }
     ~Answers() { tools::setAskHandler({}); }
     QStringList texts() const {

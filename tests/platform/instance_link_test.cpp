@@ -24,17 +24,14 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 // Points the link at a private folder so that no test meets a real player.
-class InstanceLinkTest : public ::testing::Test
-{
+class InstanceLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_savedRuntime = qgetenv("KOVA_RUNTIME_DIR");
         qputenv("KOVA_RUNTIME_DIR", m_dir.path().toUtf8());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_savedRuntime.isEmpty())
             qunsetenv("KOVA_RUNTIME_DIR");
         else
@@ -42,13 +39,11 @@ protected:
     }
 
     // Runs this executable in a helper mode while this process keeps serving events.
-    static int runChild(const QStringList& arguments, const QString& workingFolder = {})
-    {
+    static int runChild(const QStringList& arguments, const QString& workingFolder = {}) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
         child.setArguments(arguments);
-        if (!workingFolder.isEmpty())
-            child.setWorkingDirectory(workingFolder);
+        if (!workingFolder.isEmpty()) child.setWorkingDirectory(workingFolder);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start();
         if (!QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, kWaitMs)) {
@@ -66,15 +61,13 @@ protected:
 
 // --- names and folders ------------------------------------------------------
 
-TEST(InstanceLinkPaths, FollowOverrideThenXdgThenTempWithUid)
-{
+TEST(InstanceLinkPaths, FollowOverrideThenXdgThenTempWithUid) {
     QTemporaryDir xdg;
     ASSERT_TRUE(xdg.isValid());
     const QByteArray savedOverride = qgetenv("KOVA_RUNTIME_DIR");
     const QByteArray savedXdg = qgetenv("XDG_RUNTIME_DIR");
     const QString uid = QString::number(::getuid());
-    struct Case
-    {
+    struct Case {
         QByteArray overrideDir, xdgDir;
         QString expectedLock;
     } cases[] = {
@@ -97,8 +90,7 @@ TEST(InstanceLinkPaths, FollowOverrideThenXdgThenTempWithUid)
 
 // --- lock ---------------------------------------------------------------------
 
-TEST_F(InstanceLinkTest, SecondInstanceInSameProcessIsNotPrimaryAndLeavesSocketAlone)
-{
+TEST_F(InstanceLinkTest, SecondInstanceInSameProcessIsNotPrimaryAndLeavesSocketAlone) {
     auto first = std::make_unique<InstanceLink>(m_name);
     ASSERT_TRUE(first->tryBecomePrimary());
     ASSERT_TRUE(first->listen());
@@ -112,7 +104,7 @@ TEST_F(InstanceLinkTest, SecondInstanceInSameProcessIsNotPrimaryAndLeavesSocketA
     EXPECT_TRUE(QFileInfo::exists(socketPath));
     EXPECT_TRUE(first->isListening());
 
-    first.reset(); // the primary ends: its lock and socket go away
+    first.reset();  // the primary ends: its lock and socket go away
     EXPECT_FALSE(QFileInfo::exists(socketPath));
     EXPECT_TRUE(second.tryBecomePrimary());
     EXPECT_TRUE(second.listen());
@@ -120,8 +112,7 @@ TEST_F(InstanceLinkTest, SecondInstanceInSameProcessIsNotPrimaryAndLeavesSocketA
 
 // --- forwarding between two processes -----------------------------------------
 
-TEST_F(InstanceLinkTest, SecondStartForwardsExactArgumentsAndWorkingFolder)
-{
+TEST_F(InstanceLinkTest, SecondStartForwardsExactArgumentsAndWorkingFolder) {
     InstanceLink primary(m_name);
     ASSERT_TRUE(primary.tryBecomePrimary());
     ASSERT_TRUE(primary.listen());
@@ -140,20 +131,19 @@ TEST_F(InstanceLinkTest, SecondStartForwardsExactArgumentsAndWorkingFolder)
     };
     for (const QStringList& arguments : cases) {
         spy.clear();
-        EXPECT_EQ(runChild(QStringList{"--send-child", m_name} + arguments, cwd), 0) << arguments.join('|').toStdString();
+        EXPECT_EQ(runChild(QStringList{"--send-child", m_name} + arguments, cwd), 0)
+            << arguments.join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, kWaitMs));
-        QTest::qWait(20); // a duplicate would be queued by now
+        QTest::qWait(20);  // a duplicate would be queued by now
         ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(spy.at(0).at(0).toStringList(), arguments);
-        EXPECT_EQ(QFileInfo(spy.at(0).at(1).toString()).canonicalFilePath(),
-                  QFileInfo(cwd).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(spy.at(0).at(1).toString()).canonicalFilePath(), QFileInfo(cwd).canonicalFilePath());
     }
     EXPECT_TRUE(primary.isListening());
 }
 
-TEST_F(InstanceLinkTest, SendWithoutPrimaryFails)
-{
-    EXPECT_FALSE(InstanceLink::send({"a.mp3"}, "/", 2000, m_name)); // nothing there at all
+TEST_F(InstanceLinkTest, SendWithoutPrimaryFails) {
+    EXPECT_FALSE(InstanceLink::send({"a.mp3"}, "/", 2000, m_name));  // nothing there at all
 
     // A socket file left behind by a dead primary, nobody holding the lock.
     const QByteArray path = QFile::encodeName(InstanceLink::socketPathFor(m_name));
@@ -174,20 +164,20 @@ TEST_F(InstanceLinkTest, SendWithoutPrimaryFails)
     EXPECT_TRUE(primary.listen());
 }
 
-TEST_F(InstanceLinkTest, LockAndSocketOfKilledPrimaryAreTakenOver)
-{
+TEST_F(InstanceLinkTest, LockAndSocketOfKilledPrimaryAreTakenOver) {
     QProcess holder;
     holder.setProgram(QCoreApplication::applicationFilePath());
     holder.setArguments({"--hold-lock", m_name});
     holder.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, kWaitMs));
     ASSERT_EQ(holder.readLine().trimmed(), "ready");
 
     InstanceLink link(m_name);
     EXPECT_FALSE(link.tryBecomePrimary());
     EXPECT_FALSE(link.listen());
 
-    holder.kill(); // SIGKILL: lock file and socket file stay behind
+    holder.kill();  // SIGKILL: lock file and socket file stay behind
     ASSERT_TRUE(holder.waitForFinished(kWaitMs));
     ASSERT_TRUE(QFileInfo::exists(link.lockFilePath()));
     ASSERT_TRUE(QFileInfo::exists(link.socketPath()));
@@ -202,26 +192,22 @@ TEST_F(InstanceLinkTest, LockAndSocketOfKilledPrimaryAreTakenOver)
 
 // --- hostile or broken clients --------------------------------------------------
 
-QByteArray payload(quint32 magic, quint16 version, quint32 count, const QStringList& strings)
-{
+QByteArray payload(quint32 magic, quint16 version, quint32 count, const QStringList& strings) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << magic << version << count;
-    for (const QString& s : strings)
-        out << s;
+    for (const QString& s : strings) out << s;
     return bytes;
 }
 
-QByteArray framed(const QByteArray& body, qint64 announced = -1)
-{
+QByteArray framed(const QByteArray& body, qint64 announced = -1) {
     QByteArray header(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(announced < 0 ? body.size() : announced), header.data());
     return header + body;
 }
 
-TEST_F(InstanceLinkTest, MalformedMessagesAreDroppedAndServerStaysUsable)
-{
+TEST_F(InstanceLinkTest, MalformedMessagesAreDroppedAndServerStaysUsable) {
     InstanceLink primary(m_name);
     primary.setClientTimeoutMs(300);
     ASSERT_TRUE(primary.tryBecomePrimary());
@@ -230,8 +216,7 @@ TEST_F(InstanceLinkTest, MalformedMessagesAreDroppedAndServerStaysUsable)
 
     constexpr quint32 kMagic = 0x4B4F5641;
     const QByteArray valid = payload(kMagic, 1, 1, {"a.mp3", "/home"});
-    struct Case
-    {
+    struct Case {
         const char* what;
         QByteArray bytes;
         bool accepted;
@@ -269,8 +254,7 @@ TEST_F(InstanceLinkTest, MalformedMessagesAreDroppedAndServerStaysUsable)
     EXPECT_EQ(spy.last().at(0).toStringList(), QStringList{"still.mp3"});
 }
 
-TEST_F(InstanceLinkTest, OversizedArgumentsAreNotSent)
-{
+TEST_F(InstanceLinkTest, OversizedArgumentsAreNotSent) {
     const QStringList huge{QString(int(InstanceLink::kMaxMessageBytes), QLatin1Char('x'))};
     InstanceLink primary(m_name);
     ASSERT_TRUE(primary.tryBecomePrimary());
@@ -278,4 +262,4 @@ TEST_F(InstanceLinkTest, OversizedArgumentsAreNotSent)
     EXPECT_FALSE(InstanceLink::send(huge, "/", 2000, m_name));
 }
 
-} // namespace
+}  // namespace

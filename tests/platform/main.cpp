@@ -20,47 +20,36 @@
 
 namespace {
 
-int sendChild(int argc)
-{
+int sendChild(int argc) {
     const QStringList all = QCoreApplication::arguments();
-    if (argc < 3)
-        return 1;
+    if (argc < 3) return 1;
     const QString name = all.at(2);
     kova::platform::InstanceLink link(name);
-    if (link.tryBecomePrimary())
-        return 2;
-    if (link.listen())
-        return 3;
+    if (link.tryBecomePrimary()) return 2;
+    if (link.listen()) return 3;
     const QStringList forwarded = all.mid(3);
     return kova::platform::InstanceLink::send(forwarded, QDir::currentPath(), 5000, name) ? 0 : 1;
 }
 
-int holdLock(QCoreApplication& app, int argc)
-{
-    if (argc < 3)
-        return 1;
+int holdLock(QCoreApplication& app, int argc) {
+    if (argc < 3) return 1;
     kova::platform::InstanceLink link(QCoreApplication::arguments().at(2));
-    if (!link.tryBecomePrimary())
-        return 2;
-    if (!link.listen())
-        return 3;
+    if (!link.tryBecomePrimary()) return 2;
+    if (!link.listen()) return 3;
     std::puts("ready");
     std::fflush(stdout);
     QTimer::singleShot(30000, &app, &QCoreApplication::quit);
     return app.exec();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Second guard besides the fake: nothing in this process may power off the machine.
     qputenv("KOVA_NO_REAL_SHUTDOWN", "1");
     QCoreApplication app(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "--send-child") == 0)
-        return sendChild(argc);
-    if (argc >= 2 && std::strcmp(argv[1], "--hold-lock") == 0)
-        return holdLock(app, argc);
+    if (argc >= 2 && std::strcmp(argv[1], "--send-child") == 0) return sendChild(argc);
+    if (argc >= 2 && std::strcmp(argv[1], "--hold-lock") == 0) return holdLock(app, argc);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,10 +12,8 @@ using kova::platform::clsMemInfo;
 
 namespace {
 
-TEST(MemInfo, UseRatioFromText)
-{
-    struct Case
-    {
+TEST(MemInfo, UseRatioFromText) {
+    struct Case {
         const char* what;
         std::string text;
         int expected;
@@ -36,28 +34,23 @@ TEST(MemInfo, UseRatioFromText)
         {"garbage", "\x01\x02 not a meminfo file", 0},
         {"empty", "", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(clsMemInfo::useRatioFromText(c.text), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(clsMemInfo::useRatioFromText(c.text), c.expected) << c.what;
 }
 
-TEST(MemInfo, ReadsAFileAndIsZeroWhenUnreadable)
-{
+TEST(MemInfo, ReadsAFileAndIsZeroWhenUnreadable) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath("meminfo").toStdString();
-    {
-        std::ofstream(path) << "MemTotal: 2000 kB\nMemAvailable: 500 kB\n";
-    }
+    { std::ofstream(path) << "MemTotal: 2000 kB\nMemAvailable: 500 kB\n"; }
     clsMemInfo fromFile(path);
     EXPECT_EQ(fromFile.UseRatio(), 75);
-    EXPECT_EQ(fromFile.UseRatio(), 75); // second read through the kept descriptor
+    EXPECT_EQ(fromFile.UseRatio(), 75);  // second read through the kept descriptor
 
     clsMemInfo missing(dir.filePath("absent").toStdString());
     EXPECT_EQ(missing.UseRatio(), 0);
 }
 
-TEST(MemInfo, SystemValueIsPlausible)
-{
+TEST(MemInfo, SystemValueIsPlausible) {
     clsMemInfo info;
     const int ratio = info.UseRatio();
     std::ifstream file("/proc/meminfo");
@@ -65,7 +58,7 @@ TEST(MemInfo, SystemValueIsPlausible)
     std::stringstream text;
     text << file.rdbuf();
     const int reference = clsMemInfo::useRatioFromText(text.str());
-    EXPECT_GE(ratio, 1); // a running system uses some memory
+    EXPECT_GE(ratio, 1);  // a running system uses some memory
     EXPECT_LE(ratio, 100);
     EXPECT_NEAR(ratio, reference, 5);
     for (int i = 0; i < 100; ++i) {
@@ -75,4 +68,4 @@ TEST(MemInfo, SystemValueIsPlausible)
     }
 }
 
-} // namespace
+}  // namespace

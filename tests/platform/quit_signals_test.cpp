@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-TEST(QuitSignals, EachQuitSignalRaisedInProcessBecomesQuitRequested)
-{
+TEST(QuitSignals, EachQuitSignalRaisedInProcessBecomesQuitRequested) {
     QuitSignals quit;
     ASSERT_TRUE(quit.isActive());
     QSignalSpy spy(&quit, &QuitSignals::quitRequested);
@@ -27,8 +26,7 @@ TEST(QuitSignals, EachQuitSignalRaisedInProcessBecomesQuitRequested)
     }
 }
 
-TEST(QuitSignals, OnlyOneInstanceIsActiveAtATime)
-{
+TEST(QuitSignals, OnlyOneInstanceIsActiveAtATime) {
     auto first = std::make_unique<QuitSignals>();
     EXPECT_TRUE(first->isActive());
     QuitSignals second;
@@ -38,8 +36,7 @@ TEST(QuitSignals, OnlyOneInstanceIsActiveAtATime)
     EXPECT_TRUE(third.isActive());
 }
 
-TEST(QuitSignals, DestructorRestoresThePreviousHandlers)
-{
+TEST(QuitSignals, DestructorRestoresThePreviousHandlers) {
     // Ignoring is a previous disposition that is harmless if a signal slips through.
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
@@ -65,4 +62,4 @@ TEST(QuitSignals, DestructorRestoresThePreviousHandlers)
     }
 }
 
-} // namespace
+}  // namespace

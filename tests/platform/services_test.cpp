@@ -14,8 +14,7 @@ using namespace kova::platform;
 
 namespace {
 
-TEST(SystemShutdown, FakeRecordsCallsAndAnswers)
-{
+TEST(SystemShutdown, FakeRecordsCallsAndAnswers) {
     for (bool answer : {true, false}) {
         FakeShutdown fake;
         fake.result = answer;
@@ -29,8 +28,7 @@ TEST(SystemShutdown, FakeRecordsCallsAndAnswers)
     EXPECT_NE(dynamic_cast<LogindShutdown*>(&systemShutdown()), nullptr);
 }
 
-TEST(SystemShutdown, RealOneRefusesUnderTheGuardVariable)
-{
+TEST(SystemShutdown, RealOneRefusesUnderTheGuardVariable) {
     ASSERT_TRUE(LogindShutdown::refusedByEnvironment());
     // Should the guard ever fail, PATH leads only to stand-ins that leave a mark.
     QTemporaryDir bin;
@@ -52,8 +50,7 @@ TEST(SystemShutdown, RealOneRefusesUnderTheGuardVariable)
     EXPECT_FALSE(QFileInfo::exists(mark));
 }
 
-TEST(ProgramStart, PassesArgumentsWithBlanksWhole)
-{
+TEST(ProgramStart, PassesArgumentsWithBlanksWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath(QString::fromUtf8("曲 with blanks; $(no shell).txt"));
@@ -62,10 +59,9 @@ TEST(ProgramStart, PassesArgumentsWithBlanksWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST(ProgramStart, FailsForMissingPrograms)
-{
+TEST(ProgramStart, FailsForMissingPrograms) {
     for (const char* program : {"", "/no/such/program", "kova-no-such-program-anywhere"})
         EXPECT_FALSE(startProgram(program, {"x"})) << program;
 }
 
-} // namespace
+}  // namespace

@@ -23,7 +23,8 @@ TEST(DisplayFormat, TimesAndStreamValues) {
 }
 
 TEST(DisplayFormat, SeekLargeStepRoundsHalvesToEven) {
-    const std::pair<int, int> cases[] = {{0, 1}, {10, 1}, {14, 1}, {11, 1}, {15, 2}, {25, 2}, {35, 4}, {180, 18}, {3599, 360}};
+    const std::pair<int, int> cases[] = {{0, 1},  {10, 1}, {14, 1},   {11, 1},    {15, 2},
+                                         {25, 2}, {35, 4}, {180, 18}, {3599, 360}};
     for (auto [total, step] : cases) EXPECT_EQ(player::seekLargeStep(total), step) << total;
 }
 
@@ -57,11 +58,11 @@ TEST(PowerOff, FiresExactlyOnce) {
     };
     const Case cases[] = {
         {QTime(23, 0, 0), tenTicksEach({QTime(22, 59, 59), QTime(23, 0, 0), QTime(23, 0, 1)}), 1},
-        {QTime(23, 0, 0), {QTime(22, 59, 59), QTime(23, 0, 1), QTime(23, 0, 2)}, 1},      // a skipped second
-        {QTime(0, 0, 0), {QTime(23, 59, 59), QTime(0, 0, 1)}, 1},                          // across midnight
-        {QTime(23, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 0},            // not yet
-        {QTime(9, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 0},             // already past at arming
-        {QTime(10, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 1},            // armed in that second
+        {QTime(23, 0, 0), {QTime(22, 59, 59), QTime(23, 0, 1), QTime(23, 0, 2)}, 1},  // a skipped second
+        {QTime(0, 0, 0), {QTime(23, 59, 59), QTime(0, 0, 1)}, 1},                     // across midnight
+        {QTime(23, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 0},       // not yet
+        {QTime(9, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 0},        // already past at arming
+        {QTime(10, 0, 0), tenTicksEach({QTime(10, 0, 0), QTime(10, 0, 1)}), 1},       // armed in that second
     };
     for (const Case& c : cases) {
         player::PowerOffTrigger t;
@@ -79,9 +80,9 @@ TEST(WinMove, EdgeLockSnapsWithinSixteenPixels) {
         QPointF at, expected;
     };
     const Case cases[] = {
-        {{10 * 15, 500 * 15}, {0, 500 * 15}},                    // 10 px from the left edge snaps
-        {{20 * 15, 500 * 15}, {20 * 15, 500 * 15}},              // 20 px stays
-        {{-300, -300}, {0, 0}},                                  // beyond the top-left
+        {{10 * 15, 500 * 15}, {0, 500 * 15}},        // 10 px from the left edge snaps
+        {{20 * 15, 500 * 15}, {20 * 15, 500 * 15}},  // 20 px stays
+        {{-300, -300}, {0, 0}},                      // beyond the top-left
         {{1900 * 15, 1030 * 15}, {1920 * 15 - 4380, 1040 * 15 - 2250}},
     };
     for (const Case& c : cases) EXPECT_EQ(panels::lockToWorkArea(QRectF(c.at, size), w), c.expected);
@@ -118,12 +119,14 @@ TEST(CommandLine, OptionsAndTheFileArgument) {
     // Options alone name no file.
     EXPECT_TRUE(app::parseCommandLine({"/h"}, "/tmp").file.isEmpty());
     EXPECT_EQ(app::parseCommandLine({"/abs/a.wav"}, "/tmp").file, "/abs/a.wav");
-    for (const char* o : {"/scr0", "/scr4", "/pch5", "/eq15", "/eqd", "/pchu", "/u", "/x"}) EXPECT_TRUE(app::isOption(o)) << o;
+    for (const char* o : {"/scr0", "/scr4", "/pch5", "/eq15", "/eqd", "/pchu", "/u", "/x"})
+        EXPECT_TRUE(app::isOption(o)) << o;
     for (const char* o : {"/scr5", "/pch6", "/eq16", "/eq01", "/P", "p", "/"}) EXPECT_FALSE(app::isOption(o)) << o;
 }
 
 TEST(CommandLine, ForwardedFilesNeedAnAudioExtension) {
-    for (const char* f : {"a.mp3", "a.Mp3", "B.WAV", "c.rmp", "d.mpg", "e.mp1", "f.mp2"}) EXPECT_TRUE(app::hasAudioExtension(f)) << f;
+    for (const char* f : {"a.mp3", "a.Mp3", "B.WAV", "c.rmp", "d.mpg", "e.mp1", "f.mp2"})
+        EXPECT_TRUE(app::hasAudioExtension(f)) << f;
     for (const char* f : {"a.txt", "mp3", "a.mp4", ""}) EXPECT_FALSE(app::hasAudioExtension(f)) << f;
 }
 

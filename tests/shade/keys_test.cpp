@@ -32,10 +32,9 @@ TEST(KeyTable, EveryEntryIsNamedAndTheCodesMapFromQtKeys) {
         EXPECT_EQ(panels::actionForKey(k.virtualKey), k.action);
     }
     EXPECT_EQ(panels::actionForKey(81), std::nullopt);  // Q does nothing
-    const std::pair<int, int> codes[] = {{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16},
-                                         {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}, {Qt::Key_A, 65},
-                                         {Qt::Key_Z, 90},      {Qt::Key_F1, 112},   {Qt::Key_F10, 121},
-                                         {Qt::Key_Left, 0}};
+    const std::pair<int, int> codes[] = {
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+        {Qt::Key_A, 65},      {Qt::Key_Z, 90},     {Qt::Key_F1, 112},   {Qt::Key_F10, 121},   {Qt::Key_Left, 0}};
     for (auto [qt, vk] : codes) EXPECT_EQ(panels::virtualKeyOf(qt), vk) << qt;
 }
 
@@ -52,8 +51,10 @@ TEST_F(KeysTest, TransportKeysFollowTheShortcutSwitch) {
     for (const char* off : {"0", "1"}) {
         f.st.TxtShoutCut = off;
         for (const Case& c : cases) {
-            if (c.stateBefore == 1) f.btplay_Click();
-            else f.btstop_Click();
+            if (c.stateBefore == 1)
+                f.btplay_Click();
+            else
+                f.btstop_Click();
             ASSERT_EQ(vbmp3_getState(nullptr), c.stateBefore);
             press(&f, c.key);
             const int expected = QString(off) == "1" ? c.stateBefore : c.stateAfter;
@@ -91,7 +92,7 @@ TEST_F(KeysTest, SettingsRowOpensAndClosesBackToItsHeightAndPlace) {
     const QRect w = f.screen()->availableGeometry();
     struct Case {
         const char* name;
-        int top;          // pixels
+        int top;  // pixels
         bool shiftsUp;
     };
     const Case cases[] = {{"middle", w.top() + 40, false}, {"near the bottom", w.bottom() + 1 - tw(2250) - 10, true}};
@@ -146,9 +147,9 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         PanelAction action;
     };
-    const Case cases[] = {{Qt::Key_A, PanelAction::AboutWindow},         {Qt::Key_C, PanelAction::SettingsWindow},
-                          {Qt::Key_F1, PanelAction::SettingsWindow},     {Qt::Key_I, PanelAction::FileInformation},
-                          {Qt::Key_F2, PanelAction::ConversionMenu},     {Qt::Key_Z, PanelAction::ExternalApplication},
+    const Case cases[] = {{Qt::Key_A, PanelAction::AboutWindow},     {Qt::Key_C, PanelAction::SettingsWindow},
+                          {Qt::Key_F1, PanelAction::SettingsWindow}, {Qt::Key_I, PanelAction::FileInformation},
+                          {Qt::Key_F2, PanelAction::ConversionMenu}, {Qt::Key_Z, PanelAction::ExternalApplication},
                           {Qt::Key_F10, PanelAction::MainMenu}};
     for (const Case& c : cases) {
         EXPECT_FALSE(f.keyActions.isBound(c.action)) << panels::actionName(c.action);

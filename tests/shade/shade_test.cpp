@@ -32,12 +32,12 @@ TEST_F(ShadeTest, EveryControlSitsAtItsPlace) {
         int l, t, width, height;
     };
     const Place places[] = {
-        {s.btTitleS, 0, 0, 1000, 375},     {s.Sdiswin, 1080, 30, 2220, 135},  {s.SPicSpct, 3360, 30, 390, 135},
-        {s.btnomS, 3810, 10, 270, 150},    {s.btendS, 4080, 10, 270, 150},    {s.btPlayS, 1080, 180, 270, 150},
-        {s.btstopS, 1360, 180, 270, 150},  {s.btpauseS, 1650, 180, 270, 150}, {s.btRetS, 1930, 180, 270, 150},
-        {s.btNextS, 2220, 180, 270, 150},  {s.btRetSX, 1935, 180, 270, 150},  {s.btNextSX, 2220, 180, 270, 150},
-        {s.btejectS, 2640, 180, 270, 150}, {s.btPgmS, 2920, 180, 270, 150},   {s.lbStateS, 3240, 180, 510, 135},
-        {s.lbPlaytimeS, 3240, 180, 510, 135}, {s.btEQS, 3810, 180, 270, 150}, {s.btconfigS, 4080, 180, 270, 150},
+        {s.btTitleS, 0, 0, 1000, 375},        {s.Sdiswin, 1080, 30, 2220, 135},  {s.SPicSpct, 3360, 30, 390, 135},
+        {s.btnomS, 3810, 10, 270, 150},       {s.btendS, 4080, 10, 270, 150},    {s.btPlayS, 1080, 180, 270, 150},
+        {s.btstopS, 1360, 180, 270, 150},     {s.btpauseS, 1650, 180, 270, 150}, {s.btRetS, 1930, 180, 270, 150},
+        {s.btNextS, 2220, 180, 270, 150},     {s.btRetSX, 1935, 180, 270, 150},  {s.btNextSX, 2220, 180, 270, 150},
+        {s.btejectS, 2640, 180, 270, 150},    {s.btPgmS, 2920, 180, 270, 150},   {s.lbStateS, 3240, 180, 510, 135},
+        {s.lbPlaytimeS, 3240, 180, 510, 135}, {s.btEQS, 3810, 180, 270, 150},    {s.btconfigS, 4080, 180, 270, 150},
     };
     for (const Place& p : places)
         EXPECT_EQ(p.w->geometry(), QRect(tw(p.l), tw(p.t), tw(p.width), tw(p.height))) << p.w->toolTip().toStdString();
@@ -270,14 +270,13 @@ TEST_P(ShadeStartTest, StartsInTheShadePanelOnlyWhenTheRulesSay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ShadeStartTest,
-    ::testing::Values(StartCase{"RememberedFileAndWindow1", true, "1", "0", false, true},
-                      StartCase{"NoRememberedFile", false, "1", "0", false, false},
-                      StartCase{"Window0", true, "0", "0", false, false},
-                      StartCase{"TrayOnly", true, "1", "1", false, false},
-                      StartCase{"CommandLineFile", true, "1", "0", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, ShadeStartTest,
+                         ::testing::Values(StartCase{"RememberedFileAndWindow1", true, "1", "0", false, true},
+                                           StartCase{"NoRememberedFile", false, "1", "0", false, false},
+                                           StartCase{"Window0", true, "0", "0", false, false},
+                                           StartCase{"TrayOnly", true, "1", "1", false, false},
+                                           StartCase{"CommandLineFile", true, "1", "0", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShadeTest, CommandLineSwitchesPanels) {
     auto& f = start({"/w"});

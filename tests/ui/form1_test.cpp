@@ -20,8 +20,10 @@ QStringList keysInOrder(const QString& text) {
     QString section;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) section = line.mid(1, line.size() - 2);
-        else if (line.contains(QLatin1Char('='))) keys << section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
+        if (line.startsWith(QLatin1Char('[')))
+            section = line.mid(1, line.size() - 2);
+        else if (line.contains(QLatin1Char('=')))
+            keys << section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
     }
     return keys;
 }
@@ -226,10 +228,12 @@ TEST_F(PanelTest, PowerOffFiresOnceIntoTheFake) {
     const QTime target = QTime::currentTime().addSecs(1);
     // One-digit parts count as their two-digit form.
     f.st.lbTimer = QStringLiteral("%1:%2:%3").arg(target.hour()).arg(target.minute()).arg(target.second());
-    EXPECT_TRUE(waitFor([&] {
-        f.TimeNow_Timer();
-        return quits > 0;
-    }, 4000));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            f.TimeNow_Timer();
+            return quits > 0;
+        },
+        4000));
     for (int i = 0; i < 15; ++i) f.TimeNow_Timer();
     EXPECT_EQ(fake.calls, 1);
     EXPECT_TRUE(iniText().contains("Version=201RSX"));
@@ -243,10 +247,12 @@ TEST_F(PanelTest, RefusedShutdownIsSaidThenTheProgramEnds) {
     auto& f = start();
     f.st.lbPowOff = "1";
     f.st.lbTimer = player::formatClock(QTime::currentTime().addSecs(1));
-    EXPECT_TRUE(waitFor([&] {
-        f.TimeNow_Timer();
-        return quits > 0;
-    }, 4000));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            f.TimeNow_Timer();
+            return quits > 0;
+        },
+        4000));
     EXPECT_EQ(messages.size(), 1);
     platform::setSystemShutdown(nullptr);
 }
@@ -256,7 +262,8 @@ TEST_F(PanelTest, PowerOffCountdownText) {
     f.st.lbPowOff = "1";
     f.st.lbTimer = player::formatClock(QTime::currentTime().addSecs(3600 + 60 + 5));
     f.TimeNow_Timer();
-    EXPECT_TRUE(QRegularExpression("^R=1:1:[45]$").match(f.TimJikan->text()).hasMatch()) << f.TimJikan->text().toStdString();
+    EXPECT_TRUE(QRegularExpression("^R=1:1:[45]$").match(f.TimJikan->text()).hasMatch())
+        << f.TimJikan->text().toStdString();
     f.st.lbPowOff = "0";
     f.TimeNow_Timer();
     EXPECT_EQ(f.TimJikan->text(), "R=--:--:--");

@@ -34,7 +34,8 @@ protected:
         first.setWorkingDirectory(dir.path());
         first.start(KOVA_BINARY, args);
         ASSERT_TRUE(first.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return !QDir(dir.path()).entryList({"*.sock"}, QDir::System | QDir::Files).isEmpty(); }));
+        ASSERT_TRUE(
+            waitFor([&] { return !QDir(dir.path()).entryList({"*.sock"}, QDir::System | QDir::Files).isEmpty(); }));
     }
     // Runs a second start to its end; returns its exit code.
     int secondStart(const QStringList& args, const QString& cwd) {

@@ -13,11 +13,15 @@
 #include "panels/form1.h"
 
 // Readable test messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace kova::test {
 
-inline QString fixture(const char* name) { return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name); }
+inline QString fixture(const char* name) {
+    return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name);
+}
 
 // Processes events until `done` or timeoutMs.
 template <class F>

@@ -190,8 +190,11 @@ TEST_F(EqualizerTest, EscapeClosesEnterIsOkAndBothAreOffWithShortcutsOff) {
         const char* shortcutsOff;
         Qt::Key key;
         bool closes;
-    } cases[] = {{"0", Qt::Key_Escape, true}, {"0", Qt::Key_Return, true}, {"0", Qt::Key_Enter, true},
-                 {"1", Qt::Key_Escape, false}, {"1", Qt::Key_Return, false}};
+    } cases[] = {{"0", Qt::Key_Escape, true},
+                 {"0", Qt::Key_Return, true},
+                 {"0", Qt::Key_Enter, true},
+                 {"1", Qt::Key_Escape, false},
+                 {"1", Qt::Key_Return, false}};
     auto& f = startWith("EQUse=0\n");
     for (const auto& c : cases) {
         f.st.TxtShoutCut = c.shortcutsOff;

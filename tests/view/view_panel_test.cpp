@@ -45,7 +45,9 @@ int litPixels(const QImage& img) {
     return n;
 }
 
-void click(panels::ImageButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
+void click(panels::ImageButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
 
 class ViewTest : public PanelTest {};
 
@@ -73,8 +75,8 @@ TEST_F(ViewTest, SpectrumKeyIsRestoredAtStartAndSavedAtExit) {
     } cases[] = {
         {"1", {1, "S", true, false, "1"}},
         {"2", {4, "M", false, false, "2"}},
-        {"3", {1, "O", true, true, "3"}},  // memory over the start-up oscilloscope
-        {"7", {1, "S", true, false, "7"}}, // no matching button: the start-up view
+        {"3", {1, "O", true, true, "3"}},   // memory over the start-up oscilloscope
+        {"7", {1, "S", true, false, "7"}},  // no matching button: the start-up view
     };
     for (const auto& c : cases) {
         writeIni(QByteArray("[KOVA]\nVersion=201RSX\n[Setting]\nSpectrum=") + c.value + "\n");

@@ -133,8 +133,11 @@ TEST(Spectrum, BarColourRunsFromCyanAtTheBottomToBlue) {
     const struct {
         int y;
         QRgb colour;
-    } cases[] = {{545, qRgb(0, 245, 255)}, {500, qRgb(0, 205, 255)}, {290, qRgb(0, 11, 255)},
-                 {275, qRgb(0, 0, 255)},   {5, qRgb(0, 0, 255)}};
+    } cases[] = {{545, qRgb(0, 245, 255)},
+                 {500, qRgb(0, 205, 255)},
+                 {290, qRgb(0, 11, 255)},
+                 {275, qRgb(0, 0, 255)},
+                 {5, qRgb(0, 0, 255)}};
     for (const auto& c : cases) EXPECT_EQ(SpectrumBars::barColour(c.y, H), c.colour) << c.y;
 }
 
@@ -181,12 +184,12 @@ TEST(Oscilloscope, MapsMinus100ToTheTopAndAveragesTheChannels) {
         std::int32_t a, b;
         int row;  // -1: below the picture
     } cases[] = {
-        {0, 0, 18},      // v = 100: round(555 / 200 * 100 / 15) = round(18.5) = 18
-        {-100, -100, 0}, // the top row
-        {100, -100, 18}, // the channels are averaged
-        {50, 30, 26},    // v = 140: round(25.9)
-        {-60, -60, 7},   // v = 40: round(7.4)
-        {100, 100, -1},  // v = 200 lands on row 37, just below the 37-row picture
+        {0, 0, 18},       // v = 100: round(555 / 200 * 100 / 15) = round(18.5) = 18
+        {-100, -100, 0},  // the top row
+        {100, -100, 18},  // the channels are averaged
+        {50, 30, 26},     // v = 140: round(25.9)
+        {-60, -60, 7},    // v = 40: round(7.4)
+        {100, 100, -1},   // v = 200 lands on row 37, just below the 37-row picture
     };
     for (const auto& c : cases) {
         QImage img = blankPicture();

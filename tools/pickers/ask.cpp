@@ -12,7 +12,9 @@ AskHandler& handler() {
 
 }  // namespace
 
-void setAskHandler(AskHandler h) { handler() = std::move(h); }
+void setAskHandler(AskHandler h) {
+    handler() = std::move(h);
+}
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons) {

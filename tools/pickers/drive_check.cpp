@@ -24,15 +24,18 @@ constexpr int kMaxRounds = 100;
 DriveCheckHooks& driveCheckHooks() {
     static DriveCheckHooks hooks;
     if (!hooks.door) hooks.door = &platform::cdDoor;
-    if (!hooks.waitForDisc) hooks.waitForDisc = [] {
-        player::frmCD wait(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                            : QApplication::activeWindow());
-        wait.exec();
-    };
+    if (!hooks.waitForDisc)
+        hooks.waitForDisc = [] {
+            player::frmCD wait(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                 : QApplication::activeWindow());
+            wait.exec();
+        };
     return hooks;
 }
 
-void resetDriveCheckHooks() { driveCheckHooks() = {}; }
+void resetDriveCheckHooks() {
+    driveCheckHooks() = {};
+}
 
 void runDriveCheck(DriveList& drive, FolderList& folder, const QString& notReadyText) {
     for (int round = 0; round < kMaxRounds; ++round) {
@@ -76,9 +79,8 @@ void runDriveCheck(DriveList& drive, FolderList& folder, const QString& notReady
 }
 
 void connectPickerLists(DriveList* drive, FolderList* folder, FileList* file, const QString& notReadyText) {
-    QObject::connect(drive, &DriveList::changed, folder, [drive, folder, notReadyText] {
-        runDriveCheck(*drive, *folder, notReadyText);
-    });
+    QObject::connect(drive, &DriveList::changed, folder,
+                     [drive, folder, notReadyText] { runDriveCheck(*drive, *folder, notReadyText); });
     if (file) QObject::connect(folder, &FolderList::changed, file, [folder, file] { file->setPath(folder->path()); });
 }
 

@@ -83,7 +83,9 @@ void DriveList::fill(const QList<platform::DriveEntry>& entries) {
     m_quiet = false;
 }
 
-void DriveList::refreshDrives() { fill(m_source ? m_source() : QList<platform::DriveEntry>()); }
+void DriveList::refreshDrives() {
+    fill(m_source ? m_source() : QList<platform::DriveEntry>());
+}
 
 void DriveList::setDriveSource(std::function<QList<platform::DriveEntry>()> source) {
     m_source = std::move(source);

@@ -25,16 +25,18 @@ void registerPicker(PickerId id, QWidget* window, DriveList* drive, FolderList* 
                     std::function<void(const QString& folder)> goToFolder) {
     auto& list = pickers();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Picker& p) { return p.id == id; }), list.end());
-    if (!goToFolder) goToFolder = [d = QPointer<DriveList>(drive), f = QPointer<FolderList>(folder)](const QString& path) {
-        moveListsTo(d.data(), f.data(), path);
-    };
+    if (!goToFolder)
+        goToFolder = [d = QPointer<DriveList>(drive), f = QPointer<FolderList>(folder)](const QString& path) {
+            moveListsTo(d.data(), f.data(), path);
+        };
     list.push_back({id, window, drive, folder, std::move(goToFolder)});
     std::stable_sort(list.begin(), list.end(), [](const Picker& a, const Picker& b) { return a.id < b.id; });
     QObject::connect(window, &QObject::destroyed, [id, window] {
         auto& l = pickers();
-        l.erase(std::remove_if(l.begin(), l.end(),
-                               [&](const Picker& p) { return p.id == id && (p.window.isNull() || p.window == window); }),
-                l.end());
+        l.erase(
+            std::remove_if(l.begin(), l.end(),
+                           [&](const Picker& p) { return p.id == id && (p.window.isNull() || p.window == window); }),
+            l.end());
     });
 }
 
