@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/command_line.h"
+#include "app/program.h"
 #include "app/startup_marks.h"
 #include "config/ini.h"
-#include "config/settings_file.h"
-#include "panels/form1.h"
+#include "config/settings.h"
 #include "panels/frm_op.h"
 #include "platform/instance_link.h"
 #include "platform/quit_signals.h"
@@ -67,22 +66,27 @@ int main(int argc, char** argv) {
         screen.exec();
     }
 
-    kova::panels::Form1 form;
-    form.st.TxtStUpTime = skipScreen ? QStringLiteral("1") : QStringLiteral("0");
-    kova::app::setStartupMarksPanel(&form);
-    if (!form.startUp(arguments, workingFolder)) return 1;
+    kova::app::Program program;
+    kova::app::setStartupMarksPanel(&program.form1);
+    program.startupScreenSkipped = skipScreen;
+    if (!program.startUp(arguments, workingFolder)) return 1;
     QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
     QObject::disconnect(&link, nullptr, &app, nullptr);
-    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &form, &kova::panels::Form1::end_Click);
-    QObject::connect(&link, &kova::platform::InstanceLink::received, &form, &kova::panels::Form1::receiveForwarded);
-    const auto ended = [&form] { return form.flags.ShutdownPhase == kova::config::PlayerFlags::kShutdownSaving; };
+    QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &program,
+                     &kova::app::Program::end_Click);
+    QObject::connect(&link, &kova::platform::InstanceLink::received, &program,
+                     &kova::app::Program::receiveForwarded);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program, [&program] {
+        // The session is ending: keep the settings as a quit would.
+        if (!program.ended()) program.SavKOVAini();
+    });
     for (const auto& [args, folder] : pending.forwarded) {
-        if (ended()) break;
-        form.receiveForwarded(args, folder);
+        if (program.ended()) break;
+        program.receiveForwarded(args, folder);
     }
-    if (pending.quit && !ended()) form.end_Click();
+    if (pending.quit && !program.ended()) program.end_Click();
     // "/x" on the command line (or a quit that came early) has saved and
     // released everything already: the event loop must not start.
-    if (ended()) return 0;
+    if (program.ended()) return 0;
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "config/panel_state.h"
 
+#include "config/settings_keys.h"
+
 #include <iterator>
 
 namespace kova::config {
@@ -7,62 +9,61 @@ namespace {
 
 using P = PanelState;
 using C = PanelState::Control;
-using S = PanelState::Stored;
 
-// Field, initial value, control, how and where it is stored in KOVA.ini.
+// Field, initial value and control.
 constexpr PanelState::Field kFields[] = {
-    {"diswin", &P::diswin, "", C::Label, S::Text, "Setting", "FileName"},
-    {"TxtFileVol", &P::TxtFileVol, "0", C::Text, S::Number, "Setting", "FileVolume"},
-    {"TxtLRVol", &P::TxtLRVol, "0", C::Text, S::Number, "Setting", "VolumeType"},
-    {"TxtSoftVol", &P::TxtSoftVol, "0", C::Text, S::Number, "Setting", "SoftVolume"},
-    {"TxtQuickSeek", &P::TxtQuickSeek, "1", C::Text, S::Number, "Setting", "QuickSeek"},
-    {"TxtAllFrame", &P::TxtAllFrame, "0", C::Text, S::Number, "Setting", "AllFrame"},
-    {"TxtID3TAG2", &P::TxtID3TAG2, "0", C::Text, S::Number, "Setting", "TAG2AutoCut"},
-    {"TxtAutoTag", &P::TxtAutoTag, "0", C::Text, S::Number, "Setting", "AutoTag"},
-    {"TxtPgmError", &P::TxtPgmError, "0", C::Text, S::Number, "Setting", "PgmErrorCut"},
-    {"TxtFileTAG", &P::TxtFileTAG, "0", C::Text, S::Number, "Setting", "FileTAG"},
-    {"TxtShoutCut", &P::TxtShoutCut, "0", C::Text, S::Number, "Setting", "ShoutCut"},
-    {"TxtsfFlag", &P::TxtsfFlag, "0", C::Text, S::Number, "Setting", "TimeFlag"},
-    {"TxtPrgtagipt", &P::TxtPrgtagipt, "1", C::Text, S::Number, "Setting", "ProgramTagEdit"},
-    {"TxtFFT", &P::TxtFFT, "1", C::Text, S::Number, "Setting", "SpectFFT"},
-    {"TxtSetGE", &P::TxtSetGE, "1", C::Text, S::Number, "Setting", "EQUse"},
-    {"TxtOFileName", &P::TxtOFileName, "0", C::Text, S::Number, "Setting", "SendName"},
-    {"TxtTagOutPut", &P::TxtTagOutPut, "0", C::Text, S::Number, "Setting", "PanelRock"},
-    {"TxtWindow", &P::TxtWindow, "0", C::Text, S::Number, "Setting", "Window"},
-    {"TxtTask", &P::TxtTask, "0", C::Text, S::Number, "StartUp", "Task"},
-    {"TxtTaskState", &P::TxtTaskState, "0", C::Text, S::Number, "StartUp", "TState"},
-    {"txtChan", &P::txtChan, "0", C::Text, S::Number, "Config", "Channel"},
-    {"TxtViewMode", &P::TxtViewMode, "0", C::Text, S::Number, "Config", "ViewMode"},
-    {"TxtStUpTime", &P::TxtStUpTime, "0", C::Text, S::Number, "Setting", "Op"},
-    {"TxtStartUp", &P::TxtStartUp, "0", C::Text, S::NotStored, nullptr, nullptr},
-    {"TxtLyricsUse", &P::TxtLyricsUse, "0", C::Text, S::Number, "Lyrics", "LyricsUse"},
-    {"TxtLyrics3", &P::TxtLyrics3, "0", C::Text, S::Number, "Lyrics", "Lyrics3Priority"},
-    {"TxtKaraoke", &P::TxtKaraoke, "0", C::Text, S::Number, "Lyrics", "KaraokeTag"},
-    {"TxtLyricsPlace", &P::TxtLyricsPlace, "0", C::Text, S::Text, "Lyrics", "LyricsFolder"},
-    {"TxtLyricsFord", &P::TxtLyricsFord, "", C::Text, S::Text, "Lyrics", "LyricsFilePlace"},
-    {"TxtAtTag", &P::TxtAtTag, "0", C::Text, S::Text, "Lyrics", "AtTag"},
-    {"TxtAutoOpen", &P::TxtAutoOpen, "0", C::Text, S::Number, "Lyrics", "AutoOpenClose"},
-    {"TxtWinAMP", &P::TxtWinAMP, "0", C::Text, S::Number, "Lyrics", "WinampTimer"},
-    {"TxtDocing", &P::TxtDocing, "0", C::Text, S::Number, "Lyrics", "Docking"},
-    {"TxtLyrScreen", &P::TxtLyrScreen, "0", C::Text, S::NotStored, nullptr, nullptr},
-    {"TxtVE", &P::TxtVE, "0", C::Label, S::Text, "Setting", "VEMode"},
-    {"VEMeirei", &P::VEMeirei, "", C::Label, S::NotStored, nullptr, nullptr},
-    {"SendEnd", &P::SendEnd, "", C::Text, S::NotStored, nullptr, nullptr},
-    {"TxtSeek", &P::TxtSeek, "", C::Text, S::NotStored, nullptr, nullptr},
-    {"TxtVol", &P::TxtVol, "", C::Text, S::NotStored, nullptr, nullptr},
-    {"txtRECV", &P::txtRECV, "", C::Text, S::NotStored, nullptr, nullptr},
-    {"txtSEND", &P::txtSEND, "", C::Text, S::NotStored, nullptr, nullptr},
-    {"TxtSkin", &P::TxtSkin, "", C::Label, S::Text, "Setting", "Skin"},
-    {"TxtSkinPath", &P::TxtSkinPath, "", C::Label, S::Text, "Setting", "SkinPath"},
-    {"TxtNetPath", &P::TxtNetPath, "", C::Label, S::Text, "Setting", "NetPath"},
-    {"LbFolderPass", &P::LbFolderPass, "", C::Label, S::Text, "Setting", "FolderPgm"},
-    {"LbM3uList", &P::LbM3uList, "", C::Label, S::Text, "Setting", "M3uListPgm"},
-    {"LbSpectrum", &P::LbSpectrum, "", C::Label, S::Number, "Setting", "Spectrum"},
-    {"LbFront", &P::LbFront, "0", C::Label, S::Number, "Setting", "MainPanel"},
-    {"LbFrontState", &P::LbFrontState, "", C::Label, S::NotStored, nullptr, nullptr},
-    {"lbPowOff", &P::lbPowOff, "", C::Label, S::NotStored, nullptr, nullptr},
-    {"lbSDown", &P::lbSDown, "", C::Label, S::NotStored, nullptr, nullptr},
-    {"lbTimer", &P::lbTimer, "", C::Label, S::NotStored, nullptr, nullptr},
+    {"diswin", &P::diswin, "", C::Label},
+    {"TxtFileVol", &P::TxtFileVol, "0", C::Text},
+    {"TxtLRVol", &P::TxtLRVol, "0", C::Text},
+    {"TxtSoftVol", &P::TxtSoftVol, "0", C::Text},
+    {"TxtQuickSeek", &P::TxtQuickSeek, "1", C::Text},
+    {"TxtAllFrame", &P::TxtAllFrame, "0", C::Text},
+    {"TxtID3TAG2", &P::TxtID3TAG2, "0", C::Text},
+    {"TxtAutoTag", &P::TxtAutoTag, "0", C::Text},
+    {"TxtPgmError", &P::TxtPgmError, "0", C::Text},
+    {"TxtFileTAG", &P::TxtFileTAG, "0", C::Text},
+    {"TxtShoutCut", &P::TxtShoutCut, "0", C::Text},
+    {"TxtsfFlag", &P::TxtsfFlag, "0", C::Text},
+    {"TxtPrgtagipt", &P::TxtPrgtagipt, "1", C::Text},
+    {"TxtFFT", &P::TxtFFT, "1", C::Text},
+    {"TxtSetGE", &P::TxtSetGE, "1", C::Text},
+    {"TxtOFileName", &P::TxtOFileName, "0", C::Text},
+    {"TxtTagOutPut", &P::TxtTagOutPut, "0", C::Text},
+    {"TxtWindow", &P::TxtWindow, "0", C::Text},
+    {"TxtTask", &P::TxtTask, "0", C::Text},
+    {"TxtTaskState", &P::TxtTaskState, "0", C::Text},
+    {"txtChan", &P::txtChan, "0", C::Text},
+    {"TxtViewMode", &P::TxtViewMode, "0", C::Text},
+    {"TxtStUpTime", &P::TxtStUpTime, "0", C::Text},
+    {"TxtStartUp", &P::TxtStartUp, "0", C::Text},
+    {"TxtLyricsUse", &P::TxtLyricsUse, "0", C::Text},
+    {"TxtLyrics3", &P::TxtLyrics3, "0", C::Text},
+    {"TxtKaraoke", &P::TxtKaraoke, "0", C::Text},
+    {"TxtLyricsPlace", &P::TxtLyricsPlace, "0", C::Text},
+    {"TxtLyricsFord", &P::TxtLyricsFord, "", C::Text},
+    {"TxtAtTag", &P::TxtAtTag, "0", C::Text},
+    {"TxtAutoOpen", &P::TxtAutoOpen, "0", C::Text},
+    {"TxtWinAMP", &P::TxtWinAMP, "0", C::Text},
+    {"TxtDocing", &P::TxtDocing, "0", C::Text},
+    {"TxtLyrScreen", &P::TxtLyrScreen, "0", C::Text},
+    {"TxtVE", &P::TxtVE, "0", C::Label},
+    {"VEMeirei", &P::VEMeirei, "", C::Label},
+    {"SendEnd", &P::SendEnd, "", C::Text},
+    {"TxtSeek", &P::TxtSeek, "", C::Text},
+    {"TxtVol", &P::TxtVol, "", C::Text},
+    {"txtRECV", &P::txtRECV, "", C::Text},
+    {"txtSEND", &P::txtSEND, "", C::Text},
+    {"TxtSkin", &P::TxtSkin, "", C::Label},
+    {"TxtSkinPath", &P::TxtSkinPath, "", C::Label},
+    {"TxtNetPath", &P::TxtNetPath, "", C::Label},
+    {"LbFolderPass", &P::LbFolderPass, "", C::Label},
+    {"LbM3uList", &P::LbM3uList, "", C::Label},
+    {"LbSpectrum", &P::LbSpectrum, "", C::Label},
+    {"LbFront", &P::LbFront, "0", C::Label},
+    {"LbFrontState", &P::LbFrontState, "", C::Label},
+    {"lbPowOff", &P::lbPowOff, "", C::Label},
+    {"lbSDown", &P::lbSDown, "", C::Label},
+    {"lbTimer", &P::lbTimer, "", C::Label},
 };
 
 static_assert(std::size(kFields) == PanelState::kFieldCount);
@@ -77,19 +78,13 @@ consteval bool membersDistinct() {
 }
 static_assert(membersDistinct(), "two rows of the field table name the same member");
 
-consteval bool storageConsistent() {
-    for (const auto& f : kFields)
-        if ((f.stored == S::NotStored) != (f.iniSection == nullptr) ||
-            (f.iniSection == nullptr) != (f.iniKey == nullptr))
-            return false;
-    return true;
-}
-static_assert(storageConsistent(), "a stored field needs a section and a key, and only then");
 
 }  // namespace
 
 PanelState::PanelState() {
     for (const Field& f : kFields) this->*f.member = QString::fromLatin1(f.initial);
+    for (const KeyRow& k : keyTable())
+        if (k.field) this->*k.field = QString::fromLatin1(k.initial);
 }
 
 std::span<const PanelState::Field> PanelState::fields() {

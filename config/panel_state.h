@@ -70,17 +70,13 @@ struct PanelState {
 
     // Whether the main panel shows the field as a text box or as a label.
     enum class Control { Text, Label };
-    // How the settings loader converts the stored value.
-    enum class Stored { NotStored, Number, Text };
-
     struct Field {
         const char* name;
         QString PanelState::*member;
-        const char* initial;  // before the settings file is read
+        // Before the settings file is read. A field that is stored starts at
+        // its key's initial value instead (config/settings_table.cpp).
+        const char* initial;
         Control control;
-        Stored stored;
-        const char* iniSection;  // nullptr when the field is not stored
-        const char* iniKey;
     };
 
     static constexpr int kFieldCount = 52;

@@ -10,13 +10,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "panels/action_registry.h"
+#include "panels/key_preview.h"
 #include "panels/title_area.h"
 #include "panels/twips_layout.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/panel_face.h"
 #include "panels/widgets/volume_bar.h"
-#include "sound/wave_canvas.h"
 #include "platform/mem_info.h"
+#include "player/player.h"
+#include "sound/wave_canvas.h"
 
 namespace kova::panels {
 namespace {
@@ -42,22 +45,17 @@ QLabel* makeLabel(QWidget* parent, const QString& text, double l, double t, doub
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+Form1::Form1(const PanelCore& core, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_core(core), m_settings(core.settings) {
     setWindowTitle(QStringLiteral("KOVA PLAYER"));
     setAcceptDrops(true);
     setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
     QPalette p = palette();
     p.setColor(QPalette::Window, kFace);
     setPalette(p);
-    quitApplication = [] { QApplication::exit(0); };
-    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, isVisible() ? this : nullptr);
-        box.exec();
-    };
     buildControls();
     connectControls();
-    setUpShade();
-    setUpKeys();
+    connectPlayer();
 }
 
 Form1::~Form1() = default;
@@ -244,56 +242,65 @@ void Form1::buildControls() {
 }
 
 void Form1::connectControls() {
-    connect(btplay, &ImageButton::clicked, this, &Form1::btplay_Click);
-    connect(btstop, &ImageButton::clicked, this, &Form1::btstop_Click);
-    connect(btPause, &ImageButton::clicked, this, &Form1::btPause_Click);
-    connect(bteject, &ImageButton::clicked, this, &Form1::bteject_Click);
-    connect(end, &ImageButton::clicked, this, &Form1::end_Click);
-    connect(btMin, &ImageButton::clicked, this, &Form1::btMin_Click);
-    connect(btScr, &ImageButton::clicked, this, &Form1::btScr_Click);
-    connect(btmute, &ImageButton::clicked, this, &Form1::btmute_Click);
+    ActionRegistry& actions = m_core.actions;
+    const std::pair<ImageButton*, ActionId> buttons[] = {
+        {btplay, ActionId::Play},
+        {btstop, ActionId::Stop},
+        {btPause, ActionId::Pause},
+        {bteject, ActionId::OpenFile},
+        {end, ActionId::Quit},
+        {btMin, ActionId::Minimize},
+        {btScr, ActionId::ScreenPosition},
+        {btmute, ActionId::Mute},
+        {about, ActionId::AboutWindow},
+        {btinfo, ActionId::FileInformation},
+        {cmdConvert, ActionId::ConversionMenu},
+        {btConfig, ActionId::SettingsWindow},
+        {btset, ActionId::SettingsRow},
+        {btgEQ, ActionId::Equalizer},
+        {Wave1, ActionId::ViewOscilloscope},
+        {Wave2, ActionId::ViewSpectrum},
+        {btMem, ActionId::ViewMemory},
+        {btPgm, ActionId::ProgramButton},
+        {btUnPgm, ActionId::ProgramButton},
+        {cmdFadeOutNow, ActionId::FadeOutNow},
+        {cmdNomal, ActionId::SpeedNormal},
+        {cmdx2, ActionId::Speed2},
+        {cmdx3, ActionId::Speed3},
+    };
+    for (const auto& [button, id] : buttons)
+        connect(button, &ImageButton::clicked, this, [&actions, id] { actions.trigger(id); });
     // A single click waits for the double-click time, so a double click runs
     // only the previous-entry operation.
     m_retClick.setSingleShot(true);
     m_retClick.setInterval(QApplication::doubleClickInterval());
-    connect(&m_retClick, &QTimer::timeout, this, &Form1::btRet_Click);
+    connect(&m_retClick, &QTimer::timeout, this, [&actions] { actions.trigger(ActionId::Previous); });
     connect(btRet, &ImageButton::clicked, this, [this] { m_retClick.start(); });
-    connect(btRet, &ImageButton::doubleClicked, this, [this] {
+    connect(btRet, &ImageButton::doubleClicked, this, [this, &actions] {
         m_retClick.stop();
-        btRet_DblClick();
+        actions.trigger(ActionId::PreviousEntry);
     });
 
-    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form1::dropFiles);
-    connect(btTitle, &TitleArea::filesDropped, this, &Form1::dropFiles);
-    connect(btTitle, &TitleArea::dragMoved, this, [this](const QPoint& p) {
-        move(p);
-        flags.PanelShifted = false;
-    });
-    connect(btTitle, &TitleArea::dragFinished, this, [this] {
-        if (st.TxtTagOutPut.trimmed().toDouble() == 1) LockPanelsToWorkArea();
-    });
-    connect(btTitle, &TitleArea::doubleClicked, this, &Form1::btTitle_DblClick);
-
-    connect(scLVol, &QScrollBar::valueChanged, this, &Form1::scVol_Change);
-    connect(scRVol, &QScrollBar::valueChanged, this, &Form1::scVol_Change);
-    connect(MainVol, &QScrollBar::valueChanged, this, &Form1::MainVol_Change);
+    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form1::filesDropped);
+    connect(btTitle, &TitleArea::filesDropped, this, &Form1::filesDropped);
+    connect(btTitle, &TitleArea::doubleClicked, this, [&actions] { actions.trigger(ActionId::ShadePanel); });
 
     // Dragging the thumb seeks at every position; other changes follow the
     // large-step rule.
-    connect(scSeek, &QScrollBar::sliderMoved, this, [](int v) { vbmp3_seek(v); });
+    connect(scSeek, &QScrollBar::sliderMoved, this, [this](int v) { m_core.player.seek(v); });
     connect(scSeek, &QScrollBar::valueChanged, this, [this](int v) {
         if (!scSeek->isSliderDown()) onSeekChange(v);
     });
 
-    // Pitch, speed, fades and repeat reach the engine and the tray's check marks.
     connectSoundControls();
     setUpView();
 
     TimeNow.setInterval(100);
-    Timer.setInterval(100);
     TimeView.setInterval(20);
     connect(&TimeNow, &QTimer::timeout, this, &Form1::TimeNow_Timer);
-    connect(&Timer, &QTimer::timeout, this, &Form1::Timer_Timer);
+    new KeyPreview(this, [this](int vk) {
+        if (m_settings.st.TxtShoutCut != QLatin1String("1")) m_core.actions.triggerKey(vk);
+    });
 }
 
 void Form1::paintEvent(QPaintEvent*) {
@@ -302,7 +309,6 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::faceMousePress(Qt::MouseButton button, const QPoint& globalPos) {
-    menus.mnuhEnabled = !isVisible();
     if (button == Qt::RightButton) emit mainMenuRequested(globalPos);
 }
 
@@ -315,10 +321,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (watched == jikan || watched == TimJikan) {
             if (me->button() == Qt::LeftButton) {
-                // The clock and the power-off countdown share one place.
-                const bool showClock = watched == TimJikan;
-                jikan->setVisible(showClock);
-                TimJikan->setVisible(!showClock);
+                m_core.actions.trigger(ActionId::TimeDisplay);
                 return true;
             }
         }
@@ -334,7 +337,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::closeEvent(QCloseEvent* e) {
     // Closing the window by the window manager quits the same way.
     e->ignore();
-    end_Click();
+    m_core.actions.trigger(ActionId::Quit);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* e) {
@@ -345,7 +348,7 @@ void Form1::dropEvent(QDropEvent* e) {
     const QStringList files = droppedFiles(e->mimeData());
     if (files.isEmpty()) return;
     e->acceptProposedAction();
-    dropFiles(files);
+    emit filesDropped(files);
 }
 
 }  // namespace kova::panels

@@ -11,7 +11,8 @@
 #include <QPainter>
 
 #include "panels/click_filter.h"
-#include "panels/form1.h"
+#include "panels/action_registry.h"
+#include "player/player.h"
 #include "panels/key_preview.h"
 #include "panels/title_area.h"
 #include "panels/twips_layout.h"
@@ -99,7 +100,7 @@ void LevelMeter::paintEvent(QPaintEvent*) {
     line(90, m_endR);
 }
 
-Form8::Form8(Form1& main) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_main(main) {
+Form8::Form8(const PanelCore& core) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_core(core) {
     setWindowTitle(QStringLiteral("KOVA PLAYER"));
     setAcceptDrops(true);
     setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
@@ -109,7 +110,7 @@ Form8::Form8(Form1& main) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHin
     buildControls();
     connectControls();
     new KeyPreview(this, [this](int vk) { KeyDown(vk); });
-    refreshTexts();
+    lbStateS->setText(QStringLiteral("OFF"));
 }
 
 Form8::~Form8() = default;
@@ -167,56 +168,63 @@ void Form8::buildControls() {
 }
 
 void Form8::connectControls() {
-    connect(btnomS, &ImageButton::clicked, this, &Form8::btnomS_Click);
-    connect(btendS, &ImageButton::clicked, this, [this] {
-        // The main panel's position is the one saved.
-        m_main.move(pos());
-        m_main.end_Click();
-    });
-    connect(btPlayS, &ImageButton::clicked, &m_main, &Form1::btplay_Click);
-    connect(btstopS, &ImageButton::clicked, &m_main, &Form1::btstop_Click);
-    connect(btpauseS, &ImageButton::clicked, &m_main, &Form1::btPause_Click);
-    connect(btejectS, &ImageButton::clicked, &m_main, &Form1::bteject_Click);
-    connect(btEQS, &ImageButton::clicked, this, [this] { emit m_main.btgEQ->clicked(); });
-    connect(btconfigS, &ImageButton::clicked, &m_main, &Form1::btConfig_Click);
-    connect(btNextS, &ImageButton::clicked, this, [this] {
-        if (programMode()) emit m_main.btNext->clicked();
-    });
+    ActionRegistry& actions = m_core.actions;
+    const std::pair<ImageButton*, ActionId> buttons[] = {
+        {btnomS, ActionId::ShadePanel}, {btendS, ActionId::Quit},       {btPlayS, ActionId::Play},
+        {btstopS, ActionId::Stop},      {btpauseS, ActionId::Pause},    {btejectS, ActionId::OpenFile},
+        {btEQS, ActionId::Equalizer},   {btconfigS, ActionId::SettingsWindow}, {btPgmS, ActionId::ProgramButton},
+    };
+    for (const auto& [button, id] : buttons)
+        connect(button, &ImageButton::clicked, this, [&actions, id] { actions.trigger(id); });
+    // Stepping to the next entry comes with the program list.
     m_retClick.setSingleShot(true);
     m_retClick.setInterval(QApplication::doubleClickInterval());
-    connect(&m_retClick, &QTimer::timeout, this, [this] {
-        if (programMode()) m_main.btRet_Click();
+    connect(&m_retClick, &QTimer::timeout, this, [this, &actions] {
+        if (programMode()) actions.trigger(ActionId::Previous);
     });
     connect(btRetS, &ImageButton::clicked, this, [this] { m_retClick.start(); });
-    connect(btRetS, &ImageButton::doubleClicked, this, [this] {
+    connect(btRetS, &ImageButton::doubleClicked, this, [this, &actions] {
         m_retClick.stop();
-        if (programMode()) m_main.btRet_DblClick();
+        if (programMode()) actions.trigger(ActionId::PreviousEntry);
     });
-    connect(btPgmS, &ImageButton::clicked, this, [this] { m_main.keyActions.run(PanelAction::ProgramButton); });
     new ClickFilter(lbStateS, [this] { setStateMode(false); });
     new ClickFilter(lbPlaytimeS, [this] { setStateMode(true); });
 
-    for (ImageButton* b : findChildren<ImageButton*>())
-        connect(b, &ImageButton::filesDropped, &m_main, &Form1::dropFiles);
-    connect(btTitleS, &TitleArea::filesDropped, &m_main, &Form1::dropFiles);
+    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form8::filesDropped);
+    connect(btTitleS, &TitleArea::filesDropped, this, &Form8::filesDropped);
     connect(btTitleS, &TitleArea::dragMoved, this, [this](const QPoint& p) { move(p); });
-    connect(btTitleS, &TitleArea::dragFinished, this, [this] {
-        if (m_main.st.TxtTagOutPut.trimmed().toDouble() == 1) m_main.LockPanelsToWorkArea();
-        // The docked lyrics window follows once it exists.
+    connect(btTitleS, &TitleArea::dragFinished, this, &Form8::dragFinished);
+    connect(btTitleS, &TitleArea::doubleClicked, this, [&actions] { actions.trigger(ActionId::ShadePanel); });
+
+    // What the player announces, shown in the strip.
+    player::Player& p = m_core.player;
+    connect(&p, &player::Player::stateChanged, this, [this](int state) {
+        lbStateS->setText(state == 1 ? QStringLiteral("PLAY") : state == 0 ? QStringLiteral("STOP") : QStringLiteral("PAUSE"));
     });
-    connect(btTitleS, &TitleArea::doubleClicked, this, &Form8::btnomS_Click);
-    connect(&m_main, &Form1::shadeTextsChanged, this, &Form8::refreshTexts);
-    // The main panel's view tick sets the level lines.
-    auto levels = [this] {
-        SPicSpct->setEnds(m_main.levelLineL, m_main.levelLineR);
-        SPicSpct->setLinesVisible(m_main.levelLinesVisible);
-    };
-    connect(&m_main, &Form1::levelLinesChanged, this, levels);
-    levels();
+    connect(&p, &player::Player::positionChanged, this, [this, &p] {
+        if (p.streamTexts().total.isEmpty()) return;
+        lbPlaytimeS->setText(p.playtimeText());
+    });
+    connect(&p, &player::Player::streamOpened, this, [this, &p] { Sdiswin->setText(p.streamTexts().title); });
+    connect(&p, &player::Player::openFailed, this, [this](const QString& reason) {
+        Sdiswin->setText(QStringLiteral("ERROR"));
+        Sdiswin->setToolTip(reason);
+        lbPlaytimeS->clear();
+    });
+    connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {
+        setWindowTitle(caption);
+        btTitleS->setToolTip(caption);
+    });
+}
+
+void Form8::setLevelLines(int leftTwips, int rightTwips, bool visible) {
+    SPicSpct->setEnds(leftTwips, rightTwips);
+    SPicSpct->setLinesVisible(visible);
 }
 
 bool Form8::programMode() const {
-    return !m_main.btUnPgm->isHidden();
+    const config::PlayerFlags& f = m_core.player.flags;
+    return f.PgmMode || f.FolderPgmMode;
 }
 
 void Form8::setProgramButtons(bool on) {
@@ -229,32 +237,16 @@ void Form8::setProgramButtons(bool on) {
 void Form8::setStateMode(bool showState) {
     lbStateS->setVisible(showState);
     lbPlaytimeS->setVisible(!showState);
-    m_main.setStateModeS(showState);
+    m_core.settings.setBoolean(config::Key::StateModeS, showState);
 }
 
 bool Form8::stateMode() const {
     return !lbStateS->isHidden();
 }
 
-void Form8::refreshTexts() {
-    const ShadeTexts& t = m_main.shade;
-    Sdiswin->setText(t.Sdiswin);
-    lbStateS->setText(t.lbStateS);
-    lbPlaytimeS->setText(t.lbPlaytimeS);
-    setWindowTitle(t.caption);
-    btTitleS->setToolTip(t.titleTip);
-}
-
 void Form8::KeyDown(int vk) {
-    if (m_main.st.TxtShoutCut == QLatin1String("1")) return;
-    const auto action = actionForKey(vk);
-    if (!action) return;
-    if (*action == PanelAction::ShadePanel)
-        btnomS_Click();
-    else if (*action == PanelAction::ScreenPosition)
-        ScrMove();
-    else
-        m_main.keyActions.run(*action);
+    if (m_core.settings.st.TxtShoutCut == QLatin1String("1")) return;
+    m_core.actions.triggerKey(vk);
 }
 
 void Form8::paintEvent(QPaintEvent*) {
@@ -300,14 +292,14 @@ void Form8::paintEvent(QPaintEvent*) {
 void Form8::mousePressEvent(QMouseEvent* e) {
     // Presses that labels and lines pass on are not the panel's own.
     if (e->button() == Qt::RightButton && !childAt(e->position().toPoint()))
-        emit m_main.mainMenuRequested(e->globalPosition().toPoint());
+        emit mainMenuRequested(e->globalPosition().toPoint());
 }
 
 bool Form8::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
-            emit m_main.mainMenuRequested(me->globalPosition().toPoint());
+            emit mainMenuRequested(me->globalPosition().toPoint());
             return true;  // the window itself must not open it a second time
         }
     }
@@ -317,7 +309,7 @@ bool Form8::eventFilter(QObject* watched, QEvent* event) {
 void Form8::closeEvent(QCloseEvent* e) {
     // Closing by the window manager quits like the end button.
     e->ignore();
-    emit btendS->clicked();
+    m_core.actions.trigger(ActionId::Quit);
 }
 
 void Form8::dragEnterEvent(QDragEnterEvent* e) {
@@ -328,7 +320,7 @@ void Form8::dropEvent(QDropEvent* e) {
     const QStringList files = droppedFiles(e->mimeData());
     if (files.isEmpty()) return;
     e->acceptProposedAction();
-    m_main.dropFiles(files);
+    emit filesDropped(files);
 }
 
 }  // namespace kova::panels

@@ -1,7 +1,7 @@
 // Form8, the shade panel: a title-bar-sized strip that stands in for the main
 // panel. Only one of the two panels is shown at a time and both share one
-// screen position; the main panel (Form1) owns every operation and the shade
-// panel's buttons, keys and drops call it.
+// screen position (panels/panel_pair.h moves between them); its buttons and
+// keys trigger the same actions as the main panel's.
 //
 // Places and sizes are twips (15 per pixel). GUI thread only.
 #pragma once
@@ -10,11 +10,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "panels/form1.h"
+
 class QFrame;
 
 namespace kova::panels {
 
-class Form1;
 class ImageButton;
 class TitleArea;
 class KeyPreview;
@@ -43,25 +44,13 @@ class Form8 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form8(Form1& main);
+    explicit Form8(const PanelCore& core);
     ~Form8() override;
 
     static constexpr int kWidthTwips = 4380;
     static constexpr int kHeightTwips = 345;
 
-    // ---- operations
-    // Back to the main panel (btnomS; also its title double click, the key
-    // W and the tray's "open the main panel").
-    void btnomS_Click();
-    // Takes over from the main panel at its position (the main panel's title
-    // double click, start-up, "/w").
-    void showInPlaceOfMain();
-    // One step of the shared screen-position cycle for this panel; the main
-    // panel follows.
-    void ScrMove();
-    // The edge lock for this panel alone (only in the normal window state).
-    void lockToWorkArea();
-    // Keyboard: the main panel's key table with W and F5 acting here.
+    // Keyboard: the panels' key table (W and F5 act on this panel).
     void KeyDown(int virtualKey);
     // Program mode shows the live previous/next buttons in place of the
     // inactive pictures.
@@ -69,8 +58,9 @@ public:
     // "StateModeS": true shows the state label, false the play time.
     void setStateMode(bool showState);
     bool stateMode() const;
-    // Copies the main panel's shade texts into the labels and caption.
-    void refreshTexts();
+    // The level lines LineL and LineR: their end X in twips, and whether
+    // they are shown.
+    void setLevelLines(int leftTwips, int rightTwips, bool visible);
 
     // ---- controls
     TitleArea* btTitleS;
@@ -79,6 +69,12 @@ public:
     ImageButton *btnomS, *btendS, *btPlayS, *btstopS, *btpauseS, *btRetS, *btNextS, *btRetSX, *btNextSX;
     ImageButton *btejectS, *btPgmS, *btEQS, *btconfigS;
     QFrame *Line1, *Line2, *Line3, *Line4;
+
+signals:
+    void mainMenuRequested(const QPoint& globalPos);
+    void filesDropped(const QStringList& paths);
+    // The title drag has ended (the edge lock may apply).
+    void dragFinished();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -93,7 +89,7 @@ private:
     void connectControls();
     bool programMode() const;
 
-    Form1& m_main;
+    PanelCore m_core;
     QTimer m_retClick;  // tells a click of btRetS from a double click
 };
 

@@ -2,6 +2,8 @@
 
 #include "panels/widgets/panel_face.h"
 
+#include "config/twips.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -14,7 +16,6 @@
 namespace kova::panels {
 namespace {
 
-constexpr qreal kTwipsPerPixel = 15.0;
 constexpr int kWidth = 300;   // 4500 twips
 constexpr int kHeight = 150;  // 2250 twips
 constexpr int kStripTop = 122;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "panels/key_table.h"
+#include "panels/actions.h"
 
 namespace kova::panels {
 

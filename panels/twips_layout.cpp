@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "panels/form1.h"
+#include "config/twips.h"
 
 namespace kova::panels {
 

@@ -7,11 +7,12 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "config/twips.h"
+
 class QWidget;
 
 namespace kova::panels {
 
-inline constexpr double kTwipsPerPixel = 15.0;
 
 // The desktop's work area in pixels as left, top, right, bottom (right and
 // bottom exclusive, as the system reports them).

@@ -1,5 +1,7 @@
-// The main panel's playback operations: open, play, pause, stop, seek and the
-// state poll that every display follows.
+// What the main panel shows of the player: state, position, the stream's
+// values and the error display; and the panel's own settings (place, height,
+// settings row).
+#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -7,43 +9,45 @@
 #include "panels/title_area.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
+#include "panels/win_move.h"
 #include "player/display_format.h"
-#include "player/form3.h"
+#include "player/player.h"
 
 namespace kova::panels {
 
-using player::formatMinSec;
+using config::Key;
 
-int Form1::getState() {
-    int32_t sec = 0;
-    const int state = vbmp3_getState(&sec);
+void Form1::connectPlayer() {
+    player::Player& p = m_core.player;
+    connect(&p, &player::Player::stateChanged, this, &Form1::showState);
+    connect(&p, &player::Player::positionChanged, this, &Form1::showPosition);
+    connect(&p, &player::Player::streamOpened, this, &Form1::showStream);
+    connect(&p, &player::Player::openFailed, this, &Form1::errorDisplay);
+    connect(&p, &player::Player::playStarted, this, &Form1::resetView);
+    connect(&p, &player::Player::normalOpened, this, &Form1::leaveListPlayback);
+    connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {
+        setWindowTitle(caption);
+        btTitle->setToolTip(caption);
+    });
+}
+
+void Form1::showState(int state) {
     if (state == 1) {
         lbState->setText(QStringLiteral("PLAY"));
-        shade.lbStateS = QStringLiteral("PLAY");
         scSeek->setEnabled(true);
-        Timer.start();
-        lbBitRate->setText(player::formatBitRate(vbmp3_getPlayBitRate()));
     } else if (state != 0) {
         lbState->setText(QStringLiteral("PAUSE"));
-        shade.lbStateS = QStringLiteral("PAUSE");
     } else {
         lbState->setText(QStringLiteral("STOP"));
-        shade.lbStateS = QStringLiteral("STOP");
         scSeek->setEnabled(false);
-        Timer.stop();
-        if (!TimeView.isActive() && st.TxtViewMode != QLatin1String("1")) TimeView.start();
+        if (!TimeView.isActive() && m_settings.st.TxtViewMode != QLatin1String("1")) TimeView.start();
     }
-    if (!lbTotalSec->text().isEmpty()) {
-        QString shown;
-        if (flags.TimeMode == 0)
-            shown = formatMinSec(sec);
-        else if (flags.TimeMode == 1)
-            shown = QString::number(vbmp3_getPlayFlames());
-        else
-            shown = QString::number(vbmp3_getPlaySamples());
-        setPlaytimeLabels(shown);
-    }
-    flags.PlaySec = sec;
+}
+
+void Form1::showPosition(int sec) {
+    const player::Player& p = m_core.player;
+    if (p.state() == 1) lbBitRate->setText(p.bitRateText());
+    if (!lbTotalSec->text().isEmpty()) lbPlaytime->setText(p.playtimeText());
     // While the user holds the thumb the poll leaves it alone: moving it
     // would seek back to the position polled.
     if (!scSeek->isSliderDown()) {
@@ -51,193 +55,110 @@ int Form1::getState() {
         scSeek->setValue(sec);
         m_seekFromPoll = false;
     }
-    if (st.TxtTaskState == QLatin1String("0") && flags.TrayRefresh) {
-        emit trayRefreshRequested();
-        flags.TrayRefresh = false;
-    }
-    emit shadeTextsChanged();
-    return state;
 }
 
-void Form1::setPlaytimeLabels(const QString& text) {
-    lbPlaytime->setText(text);
-    shade.lbPlaytimeS = text;
+void Form1::showStream() {
+    const player::StreamTexts t = m_core.player.streamTexts();
+    lbBitRate->setText(t.bitRate);
+    lbChannels->setText(t.channels);
+    lbSamplingRate->setText(t.samplingRate);
+    lbTotalSec->setText(t.total);
+    lbArtistName->clear();
+    lbTrackName->setText(t.title);
+    lbTrackName->setToolTip(t.title);
+    m_seekFromPoll = true;
+    scSeek->setMaximum(t.totalSec);
+    scSeek->setPageStep(player::seekLargeStep(t.totalSec));
+    m_seekFromPoll = false;
 }
 
-void Form1::setCaptions(const QString& text) {
-    setWindowTitle(text);
-    btTitle->setToolTip(text);
-    shade.caption = text;
-    shade.titleTip = text;
-}
-
-void Form1::errorDisplay() {
+void Form1::errorDisplay(const QString& reason) {
     lbArtistName->clear();
     lbTrackName->setText(QStringLiteral("ERROR"));
+    // Why, for whoever points at it.
+    lbTrackName->setToolTip(reason);
     for (QLabel* l : {lbSamplingRate, lbTotalSec, lbPlaytime, lbBitRate, lbChannels}) l->clear();
-    shade.lbPlaytimeS.clear();
-    shade.Sdiswin = QStringLiteral("ERROR");
-    setCaptions(QStringLiteral("KOVA PLAYER"));
-    emit shadeTextsChanged();
 }
 
-void Form1::fillStreamLabels() {
-    lbBitRate->setText(player::formatBitRate(openInfo.bitRate));
-    lbChannels->setText(openInfo.channels == 2 ? QStringLiteral("STEREO") : QStringLiteral("MONO"));
-    lbSamplingRate->setText(player::formatSamplingRate(openInfo.samplingRate));
-    const int total = openInfo.totalSec;
-    if (flags.TimeMode == 0) {
-        lbTotalSec->setText(formatMinSec(total));
-    } else if (flags.TimeMode == 1) {
-        MpegInfo m{};
-        vbmp3_getMpegInfo(&m);
-        lbTotalSec->setText(QString::number(m.frames));
-    } else {
-        lbTotalSec->setText(QString::number(vbmp3_getTotalSamples()));
-    }
-    m_seekFromPoll = true;
-    scSeek->setMaximum(total);
-    scSeek->setPageStep(player::seekLargeStep(total));
-    m_seekFromPoll = false;
-    // Until the tag reader arrives, the track label shows the file's title.
-    if (lbTrackName->text().trimmed().isEmpty()) {
-        lbTrackName->setText(QFileInfo(st.diswin.trimmed()).fileName());
-        shade.Sdiswin = lbTrackName->text();
-    }
-}
-
-void Form1::Opendata() {
-    if (flags.ListWriting || st.diswin.isEmpty()) return;
-    vbmp3_close();
-    lbArtistName->clear();
-    lbTrackName->clear();
-    const QByteArray path = st.diswin.trimmed().toUtf8();
-    if ((vbmp3_open(path.constData(), &openInfo) & 0xFFFF) == 0) {
-        lbTrackName->setText(QStringLiteral("ERROR"));
-        shade.Sdiswin = QStringLiteral("ERROR");
-        for (QLabel* l : {lbArtistName, lbSamplingRate, lbTotalSec, lbPlaytime, lbBitRate, lbChannels}) l->clear();
-        shade.lbPlaytimeS.clear();
-        if (st.TxtPgmError == QLatin1String("1")) {
-            vbmp3_stop();
-            // Dropping the failing list entry comes with the program list.
-        }
-        flags.TrayRefresh = true;
-        getState();
-        return;
-    }
-    LoadVol();
-    fillStreamLabels();
-    flags.TrayRefresh = true;
-    getState();
-    if (!flags.PlayOnOpen) return;
-    recordHistory(st.diswin);
-    EnPlay();
-}
-
-void Form1::NormalOpen(bool fromHistory) {
-    shade.Sdiswin = st.diswin;
-    vbmp3_stop();
-    vbmp3_close();
-    const QString path = st.diswin.trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        errorDisplay();
-        setForm3Caption(QStringLiteral("Error!"));
-        return;
-    }
-    Timer.stop();
-    lbArtistName->clear();
-    lbTrackName->clear();
-    if ((vbmp3_open(path.toUtf8().constData(), &openInfo) & 0xFFFF) == 0) {
-        errorDisplay();
-        setForm3Caption(QStringLiteral("Error!"));
-        return;
-    }
-    LoadVol();
-    fillStreamLabels();
-    getState();
-    if (!fromHistory) recordHistory(st.diswin);
-    // Leave list playback.
+void Form1::leaveListPlayback() {
     setFixedWidth(tw(kWidthTwips));
     MP3List->clear();
-    if (m_form3) m_form3->hideWithPreview();
-    setForm3Caption(QStringLiteral("File Select(Audio file)"));
     btPgmOpB->show();
     btPgmOpA->hide();
-    flags.FolderPgmMode = false;
-    flags.PgmMode = false;
     btPgm->show();
     btUnPgm->hide();
-    menus.unProgramEnabled = false;
-    menus.nextEnabled = false;
-    menus.prevEnabled = false;
-    menus.normalProgramEnabled = true;
-    menus.folderProgramEnabled = true;
-    EnPlay();
-}
-
-void Form1::EnPlay() {
-    flags.PlayOnOpen = true;
-    flags.UserStopped = false;
-    if (getState() == 2) {
-        vbmp3_restart();
-    } else {
-        resetView();
-        const int left = 100 - scLVol->value();
-        const int right = 100 - scRVol->value();
-        vbmp3_play();
-        applyVolumeToEngine(left, right);
-    }
-    Timer.start();
-    flags.TrayRefresh = true;
-    getState();
-    if (m_form3) m_form3->FilePath();
-    setCaptions(st.diswin + QStringLiteral("：KOVA"));
-    emit shadeTextsChanged();
-}
-
-void Form1::btplay_Click() {
-    if (MP3List->count() == 0) flags.PgmMode = false;
-    if (flags.PgmMode) flags.PlayOnOpen = true;
-    EnPlay();
-}
-
-void Form1::btstop_Click() {
-    vbmp3_stop();
-    VolSave();
-    Timer.start();
-    flags.PlayOnOpen = false;
-    flags.UserStopped = true;
-    flags.TrayRefresh = true;
-    getState();
-}
-
-void Form1::btPause_Click() {
-    if (getState() == 2) {
-        vbmp3_restart();
-        Timer.start();
-    } else {
-        vbmp3_pause();
-        Timer.stop();
-    }
-    flags.TrayRefresh = true;
-    getState();
-}
-
-void Form1::bteject_Click() {
-    player::Form3& f = form3();
-    setForm3Caption(player::Form3::kCaption);
-    f.FilePath();
-    if (st.TxtFileTAG == QLatin1String("1")) f.tagPreviewOpen();
-    f.showModal();
 }
 
 void Form1::onSeekChange(int value) {
     if (m_seekFromPoll) return;
     const int step = scSeek->pageStep();
-    if (step > 1 && (value < flags.PlaySec || value >= flags.PlaySec + step)) {
-        st.TxtSeek = QString::number(value);
-        vbmp3_seek(value);
+    const int at = m_core.player.positionSec();
+    if (step > 1 && (value < at || value >= at + step)) m_core.player.seek(value);
+}
+
+void Form1::applySettings() {
+    const config::Settings& s = m_settings;
+    btTitle->show();
+    MP3List->setFixedHeight(tw(1850));
+    Mp3Folder->setFixedHeight(tw(1850));
+    for (ImageButton* b : {btup, btdown, btNext, btRet, btPgmOpC}) b->move(b->x(), tw(1950));
+    // The settings row opens when the stored height says so.
+    if (s.number(Key::SetWin) == kTallHeightTwips) btset_Click();
+    showVolume();
+    applySpectrumSetting();
+    if (s.st.TxtViewMode == QLatin1String("1")) setViewOff(true);
+    TimeView.setInterval(s.number(Key::ViewFlame));
+}
+
+void Form1::storeGeometry() {
+    const QRectF g = geometryTwips(this);
+    m_settings.setSingle(Key::Top, g.top());
+    m_settings.setSingle(Key::Left, g.left());
+    m_settings.setNumber(Key::SetWin, height() == tw(kTallHeightTwips) ? kTallHeightTwips : kHeightTwips);
+}
+
+void Form1::toggleTimeDisplay() {
+    // The clock and the power-off countdown share one place.
+    const bool clockShown = !jikan->isHidden();
+    jikan->setVisible(!clockShown);
+    TimJikan->setVisible(clockShown);
+}
+
+void Form1::btset_Click() {
+    const WorkArea w = GetWorkArea(this);
+    config::PlayerFlags& flags = m_core.player.flags;
+    if (height() == tw(kHeightTwips)) {
+        // Open the row.
+        flags.PanelShifted = false;
+        setFixedHeight(tw(kTallHeightTwips));
+        MP3List->setFixedHeight(tw(2580));
+        Mp3Folder->setFixedHeight(tw(2580));
+        for (ImageButton* b : {btup, btdown, btNext, btRet, btPgmOpC}) b->move(b->x(), tw(2800));
+        Line4->hide();
+        const QRectF g = geometryTwips(this);
+        const double workBottom = w.bottom * kTwipsPerPixel;
+        const double workTop = w.top * kTwipsPerPixel;
+        if (isVisible() && g.top() + g.height() > workBottom) {
+            flags.SavedTop = qRound(g.top());
+            moveTwips(this, QPointF(g.left(), std::max(workTop, workBottom - g.height())));
+            flags.PanelShifted = true;
+        }
+    } else {
+        // Close the row.
+        setFixedHeight(tw(kHeightTwips));
+        MP3List->setFixedHeight(tw(1850));
+        Mp3Folder->setFixedHeight(tw(1850));
+        for (ImageButton* b : {btup, btdown, btNext, btRet, btPgmOpC}) b->move(b->x(), tw(1950));
+        Line4->show();
+        if (flags.PanelShifted) {
+            moveTwips(this, QPointF(geometryTwips(this).left(), flags.SavedTop));
+            flags.PanelShifted = false;
+        }
     }
+    m_settings.setNumber(Key::SetWin, height() == tw(kTallHeightTwips) ? kTallHeightTwips : kHeightTwips);
+    // A docked lyrics window whose top sat on the old bottom edge moves to the
+    // new one (or above the panel near the screen's bottom) once that window
+    // exists.
 }
 
 }  // namespace kova::panels

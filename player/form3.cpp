@@ -9,11 +9,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
-#include "panels/form1.h"
-#include "panels/title_area.h"
+#include "config/settings.h"
+#include "player/player.h"
 #include "platform/known_folders.h"
 #include "tools/frm_sub_menu.h"
 #include "tools/pickers/drive_check.h"
@@ -39,12 +40,29 @@ QString menuText(const QString& path) {
 
 }  // namespace
 
-Form3::Form3(panels::Form1& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner) {
+Form3::Form3(Player& player, config::Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_player(player),
+      m_settings(settings) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(kCaption);
     buildControls();
+    showWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("KOVA PLAYER"), text);
+    };
+    setHistory(m_settings.history());
+    connect(&m_settings, &config::Settings::changed, this, [this](config::Key key) {
+        if (int(key) >= int(config::Key::History01) && int(key) <= int(config::Key::History10))
+            setHistory(m_settings.history());
+    });
+    // An open through this window: a failure shows in the caption, a
+    // success closes the window.
+    connect(&m_player, &Player::openFailed, this, [this] { setWindowTitle(QStringLiteral("Error!")); });
+    connect(&m_player, &Player::normalOpened, this, [this] {
+        hideWithPreview();
+        setWindowTitle(QStringLiteral("File Select(Audio file)"));
+    });
+    connect(&m_player, &Player::playStarted, this, &Form3::FilePath);
 
     tools::connectPickerLists(Drive2, Dir2, File2);
     connect(File2, &tools::FileList::fileClicked, this, &Form3::File2_Click);
@@ -133,7 +151,7 @@ void Form3::pointListsAt(const QString& folder) {
 }
 
 void Form3::FilePath() {
-    pointListsAt(folderOf(m_owner.st.diswin.trimmed()));
+    pointListsAt(folderOf(m_player.currentFile().trimmed()));
 }
 
 void Form3::FilePath2() {
@@ -154,16 +172,9 @@ void Form3::setHistory(const QStringList& paths) {
     }
 }
 
-void Form3::recordHistory(const QString& path) {
-    QStringList h = history();
-    h.prepend(path);
-    h.removeLast();
-    setHistory(h);
-}
-
 void Form3::Command1_Click() {
     FromHistory = false;
-    m_owner.VolSave();
+    m_player.VolSave();
     const QString name = File2->fileName();
     QString folder = Dir2->path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -173,14 +184,11 @@ void Form3::Command1_Click() {
     // there is nothing to open, and the current file stays as it is.
     const QFileInfo dir(Dir2->path());
     if (name.isEmpty() || !dir.isDir() || !dir.isReadable()) {
-        m_owner.showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"),
-                            QStringLiteral("ファイルを開く事ができません") + path);
+        showWarning(QStringLiteral("ファイルを開く事ができません") + path);
         setWindowTitle(kCaption);
         return;
     }
-    m_owner.st.diswin = path;
-    m_owner.btTitle->setToolTip(path + QStringLiteral("：KOVA"));
-    m_owner.NormalOpen();
+    m_player.openFile(path);
 }
 
 void Form3::Command2_Click() {
@@ -196,18 +204,17 @@ void Form3::Command3_Click() {
 }
 
 void Form3::Command4_Click() {
-    tools::frmSubMenu::popUpAtCursor(m_owner.st.TxtNetPath, this);
+    tools::frmSubMenu::popUpAtCursor(m_settings.st.TxtNetPath, this);
 }
 
 void Form3::History_Click(int index) {
     if (index < 0 || index >= kHistoryCount) return;
     FromHistory = true;
-    m_owner.st.diswin = History[std::size_t(index)]->data().toString();
-    m_owner.NormalOpen(true);
+    m_player.openFile(History[std::size_t(index)]->data().toString(), true);
 }
 
 void Form3::File2_Click() {
-    if (m_owner.st.TxtFileTAG != QLatin1String("1")) return;
+    if (m_settings.st.TxtFileTAG != QLatin1String("1")) return;
     QString folder = Dir2->path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     tagPreviewShowFile(folder + File2->fileName());
@@ -232,33 +239,3 @@ void Form3::closeEvent(QCloseEvent* event) {
 
 }  // namespace kova::player
 
-namespace kova::panels {
-
-player::Form3& Form1::form3() {
-    // Made on first use: most sessions never open it, and a window of lists
-    // costs memory and start-up time. Until then the history lives in the
-    // stored settings.
-    if (!m_form3) {
-        m_form3 = new player::Form3(*this);
-        m_form3->setHistory(m_stored.History);
-        m_form3->FilePath();
-    }
-    return *m_form3;
-}
-
-void Form1::recordHistory(const QString& path) {
-    if (m_form3) {
-        m_form3->recordHistory(path);
-        return;
-    }
-    QStringList& h = m_stored.History;
-    h.prepend(path);
-    while (h.size() > player::Form3::kHistoryCount) h.removeLast();
-}
-
-void Form1::setForm3Caption(const QString& text) {
-    form3Caption = text;
-    if (m_form3) m_form3->setWindowTitle(text);
-}
-
-}  // namespace kova::panels

@@ -18,8 +18,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
-namespace kova::panels {
-class Form1;
+namespace kova::config {
+class Settings;
 }
 namespace kova::tools {
 class DriveList;
@@ -29,11 +29,13 @@ class FileList;
 
 namespace kova::player {
 
+class Player;
+
 class Form3 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form3(panels::Form1& owner);
+    Form3(Player& player, config::Settings& settings, QWidget* parent = nullptr);
     ~Form3() override;
     // Escape and closing the window leave as Cancel does.
     void reject() override;
@@ -68,8 +70,6 @@ public:
     QStringList history() const;
     // Loads the history; empty entries become "None...", missing ones too.
     void setHistory(const QStringList& paths);
-    // Makes `path` the newest entry; the oldest drops out. No duplicate check.
-    void recordHistory(const QString& path);
 
     // ---- events
     void Command1_Click();          // OK (also a double click or Enter on a file)
@@ -86,6 +86,9 @@ public:
     std::function<void()> tagPreviewOpen = [] {};
     std::function<void(const QString& path)> tagPreviewShowFile = [](const QString&) {};
     std::function<void()> tagPreviewHide = [] {};
+
+    // How a warning reaches the user (a message box unless replaced).
+    std::function<void(const QString& text)> showWarning;
 
     // Hides the window and the tag preview.
     void hideWithPreview();
@@ -107,7 +110,8 @@ private:
     // folder), then the folder list. Nothing when the folder is not there.
     void pointListsAt(const QString& folder);
 
-    panels::Form1& m_owner;
+    Player& m_player;
+    config::Settings& m_settings;
 };
 
 }  // namespace kova::player

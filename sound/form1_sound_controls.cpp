@@ -1,114 +1,89 @@
-// Fade-in, fade-out, fade out now, pitch, the three speed steps and
-// one-track repeat on the main panel. Each control sends its setting to the
-// engine at once; the check boxes are the state and the tray menu's check
-// marks (menus) mirror them. The speed is never stored: every start is x1.
+// The main panel's sound controls: volume bars, mute, fades, fade out now,
+// pitch, speed and repeat. They show the sound state and forward the user's
+// changes to it or to the actions; the check boxes show the actions' check
+// marks.
 #include <QCheckBox>
 
+#include "panels/action_registry.h"
 #include "panels/click_filter.h"
 #include "panels/form1.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
+#include "sound/sound_state.h"
 
 namespace kova::panels {
 
 void Form1::connectSoundControls() {
-    connect(chkFadeIn, &QCheckBox::clicked, this, &Form1::chkFadeIn_Click);
-    connect(chkFadeOut, &QCheckBox::clicked, this, &Form1::chkFadeOut_Click);
-    connect(chrepeat, &QCheckBox::clicked, this, &Form1::chrepeat_Click);
-    connect(cmdFadeOutNow, &ImageButton::clicked, this, &Form1::cmdFadeOutNow_Click);
+    sound::SoundState& s = m_core.sound;
+    ActionRegistry& actions = m_core.actions;
+    connect(scLVol, &QScrollBar::valueChanged, this, [this, &s] {
+        if (!m_volumeGuard) s.setBars(scLVol->value(), scRVol->value());
+    });
+    connect(scRVol, &QScrollBar::valueChanged, this, [this, &s] {
+        if (!m_volumeGuard) s.setBars(scLVol->value(), scRVol->value());
+    });
+    connect(MainVol, &QScrollBar::valueChanged, this, [this, &s] {
+        if (!m_volumeGuard) s.setMainBar(MainVol->value());
+    });
+    connect(&s, &sound::SoundState::volumeChanged, this, &Form1::showVolume);
+    connect(&s, &sound::SoundState::commonVolumeChanged, this, &Form1::showVolume);
+
+    // A check box is clicked by the user: its action takes the new mark.
+    const std::pair<QCheckBox*, ActionId> boxes[] = {
+        {chrepeat, ActionId::Repeat}, {chkFadeIn, ActionId::FadeIn}, {chkFadeOut, ActionId::FadeOut}};
+    for (const auto& [box, id] : boxes) {
+        connect(box, &QCheckBox::clicked, this, [&actions, id] { actions.trigger(id); });
+        connect(actions.action(id), &QAction::toggled, box, &QCheckBox::setChecked);
+        box->setChecked(actions.isChecked(id));
+    }
+
     // valueChanged covers both the drag (every position while the thumb
     // moves) and the release, a click on the track or a change by code.
-    connect(hscPitch, &QScrollBar::valueChanged, this, &Form1::hscPitch_Change);
-    new ClickFilter(txtPitch, [this] { txtPitch_Click(); });
-    connect(cmdNomal, &ImageButton::clicked, this, [this] { setSpeedStep(1); });
-    connect(cmdx2, &ImageButton::clicked, this, [this] { setSpeedStep(2); });
-    connect(cmdx3, &ImageButton::clicked, this, [this] { setSpeedStep(3); });
+    connect(hscPitch, &QScrollBar::valueChanged, &s, &sound::SoundState::setPitch);
+    connect(&s, &sound::SoundState::pitchChanged, this, [this, &s](int percent) {
+        hscPitch->setValue(percent);
+        // The engine may limit the pitch: show what is in force.
+        txtPitch->setText(QString::number(s.pitchInForce()));
+    });
+    new ClickFilter(txtPitch, [&actions] { actions.trigger(ActionId::PitchReset); });
+    connect(&s, &sound::SoundState::speedChanged, this,
+            [this](int step) { lbspd->setText(QStringLiteral("x%1").arg(step)); });
 
-    // "Pitch      %" relies on its blanks to leave room for txtPitch, which
-    // sits on top of it; space the letters out so that "%" follows the
-    // widest pitch ("300") whatever the font measures.
-    QFont f = Label5->font();
-    const QString before = QStringLiteral("Pitch      ");
-    const int percentAt = Label5->x() + QFontMetrics(f).horizontalAdvance(before);
-    const int wanted = txtPitch->x() + QFontMetrics(txtPitch->font()).horizontalAdvance(QStringLiteral("300")) + 1;
-    if (wanted > percentAt) {
-        f.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wanted - percentAt) / before.size());
-        Label5->setFont(f);
-    }
+    // "Pitch" and "%" stand on either side of txtPitch, which sits on top of
+    // the label: the label's text is laid out around the widest value
+    // ("300") whatever the font measures.
+    const QFontMetrics fm(Label5->font());
+    const int valueWidth = QFontMetrics(txtPitch->font()).horizontalAdvance(QStringLiteral("300")) + 2;
+    const int pitchWidth = fm.horizontalAdvance(QStringLiteral("Pitch "));
+    txtPitch->move(Label5->x() + pitchWidth, txtPitch->y());
+    txtPitch->setFixedWidth(valueWidth);
+    Label5->setText(QStringLiteral("Pitch"));
+    auto* percent = new QLabel(QStringLiteral("%"), this);
+    percent->setFont(Label5->font());
+    percent->setPalette(Label5->palette());
+    percent->setAttribute(Qt::WA_TranslucentBackground);
+    percent->setToolTip(Label5->toolTip());
+    percent->setGeometry(txtPitch->x() + valueWidth, Label5->y(), fm.horizontalAdvance(QStringLiteral("%")) + 2,
+                         Label5->height());
+    // The speed label's digit must show whole: x1, x2 and x3 look alike
+    // when clipped.
+    QFont sf = lbspd->font();
+    while (sf.pointSizeF() > 5 && QFontMetrics(sf).horizontalAdvance(QStringLiteral("x3")) > lbspd->width() - 4)
+        sf.setPointSizeF(sf.pointSizeF() - 0.5);
+    lbspd->setFont(sf);
 }
 
-void Form1::FadeInOn() {
-    chkFadeIn->setChecked(true);
-    menus.mnFadeIn = true;
-    vbmp3_setFadeIn(1);
-}
-
-void Form1::FadeInOff() {
-    chkFadeIn->setChecked(false);
-    menus.mnFadeIn = false;
-    vbmp3_setFadeIn(0);
-}
-
-void Form1::FadeOutOn() {
-    chkFadeOut->setChecked(true);
-    menus.mnFadeOut = true;
-    vbmp3_setFadeOut(1);
-}
-
-void Form1::FadeOutOff() {
-    chkFadeOut->setChecked(false);
-    menus.mnFadeOut = false;
-    vbmp3_setFadeOut(0);
-}
-
-// Repeat is applied by the transport clock at the end of a track; the engine
-// is not told.
-void Form1::RepeatOn() {
-    chrepeat->setChecked(true);
-    menus.mnRepeat = true;
-}
-
-void Form1::RepeatOff() {
-    chrepeat->setChecked(false);
-    menus.mnRepeat = false;
-}
-
-void Form1::chkFadeIn_Click() {
-    menus.mnFadeIn = chkFadeIn->isChecked();
-    vbmp3_setFadeIn(chkFadeIn->isChecked() ? 1 : 0);
-}
-
-void Form1::chkFadeOut_Click() {
-    menus.mnFadeOut = chkFadeOut->isChecked();
-    vbmp3_setFadeOut(chkFadeOut->isChecked() ? 1 : 0);
-}
-
-void Form1::chrepeat_Click() {
-    menus.mnRepeat = chrepeat->isChecked();
-}
-
-void Form1::cmdFadeOutNow_Click() {
-    vbmp3_fadeOut();
-}
-
-void Form1::hscPitch_Change() {
-    vbmp3_setPitch(hscPitch->value());
-    // The engine may limit the pitch: show what is in force.
-    txtPitch->setText(QString::number(vbmp3_getPitch()));
-    // The effect program hears of pitch changes once its link exists.
-}
-
-// Only a change of the bar reaches the engine: at 100 nothing is sent.
-void Form1::txtPitch_Click() {
-    hscPitch->setValue(100);
-}
-
-void Form1::setSpeedStep(int step) {
-    // The second argument selects the engine's time-stretch mode; it is
-    // always 5.
-    vbmp3_setStepPitch(step, 5);
-    lbspd->setText(QStringLiteral("x%1").arg(step));
-    // The effect program hears of speed changes once its link exists.
+void Form1::showVolume() {
+    const sound::SoundState& s = m_core.sound;
+    m_volumeGuard = true;
+    scLVol->setValue(s.leftBar());
+    scRVol->setValue(s.rightBar());
+    MainVol->setValue(s.commonVolume() ? s.mainBar() : s.leftBar());
+    m_volumeGuard = false;
+    MainVol->setVisible(s.commonVolume());
+    scLVol->setVisible(!s.commonVolume());
+    scRVol->setVisible(!s.commonVolume());
+    for (VolumeBar* bar : {scLVol, scRVol, MainVol}) bar->setEnabled(s.volumeAdjustable());
 }
 
 }  // namespace kova::panels

@@ -8,6 +8,7 @@
 
 #include "panels/form1.h"
 #include "panels/widgets/image_button.h"
+#include "player/player.h"
 #include "sound/wave_canvas.h"
 
 namespace kova::panels {
@@ -30,12 +31,17 @@ void Form1::setUpView() {
     picWave->setMask(QRegion(0, 0, inner.width(), inner.height()));  // clipped to the frame's inside
     // The memory meter covers the picture and its centre line.
     LblUseRatio->raise();
-    connect(Wave1, &ImageButton::clicked, this, &Form1::Wave1_Click);
-    connect(Wave2, &ImageButton::clicked, this, &Form1::Wave2_Click);
-    connect(btMem, &ImageButton::clicked, this, &Form1::btMem_Click);
     connect(&TimeView, &QTimer::timeout, this, &Form1::TimeView_Timer);
-    // The equalizer button sits in the settings row (sound/form1_equalizer.cpp).
-    connect(btgEQ, &ImageButton::clicked, this, &Form1::btgEQ_Click);
+}
+
+void Form1::nextView() {
+    // The button shown names the view that comes next.
+    if (!btMem->isHidden())
+        btMem_Click();
+    else if (!Wave1->isHidden())
+        Wave1_Click();
+    else if (!Wave2->isHidden())
+        Wave2_Click();
 }
 
 sound::WaveCanvas* Form1::waveCanvas() const {
@@ -51,7 +57,7 @@ void Form1::Wave1_Click() {
     Wave1->hide();
     Wave2->show();
     btMem->hide();
-    st.LbSpectrum = QStringLiteral("1");
+    m_settings.st.LbSpectrum = QStringLiteral("1");
 }
 
 void Form1::Wave2_Click() {
@@ -62,7 +68,7 @@ void Form1::Wave2_Click() {
     Wave1->hide();
     Wave2->hide();
     btMem->show();
-    st.LbSpectrum = QStringLiteral("2");
+    m_settings.st.LbSpectrum = QStringLiteral("2");
 }
 
 void Form1::btMem_Click() {
@@ -71,11 +77,11 @@ void Form1::btMem_Click() {
     btMem->hide();
     Wave1->show();
     Wave2->hide();
-    st.LbSpectrum = QStringLiteral("3");
+    m_settings.st.LbSpectrum = QStringLiteral("3");
 }
 
 void Form1::applySpectrumSetting() {
-    const QString& kind = st.LbSpectrum;
+    const QString& kind = m_settings.st.LbSpectrum;
     if (kind == QLatin1String("1"))
         Wave1_Click();
     else if (kind == QLatin1String("2"))
@@ -90,8 +96,7 @@ void Form1::setViewOff(bool off) {
         TimeView.stop();
     else if (!TimeView.isActive())
         TimeView.start();
-    levelLinesVisible = !off;
-    emit levelLinesChanged();
+    emit levelLinesChanged(240, 240, !off);
 }
 
 void Form1::resetView() {
@@ -106,21 +111,20 @@ void Form1::TimeView_Timer() {
     const int H = canvas->heightTwips();
     std::array<std::int32_t, sound::kViewValues> a{}, b{};
     if (WaveMode == 1) {
-        vbmp3_getWave(a.data(), b.data());
+        m_core.player.wave(a.data(), b.data());
         canvas->Cls();
-        sound::drawOscilloscope(canvas->image(), a.data(), b.data(), H, picWaveFrm->contentsRect().width() * 15);
+        sound::drawOscilloscope(canvas->image(), a.data(), b.data(), H, twipsOf(picWaveFrm->contentsRect().width()));
     } else if (WaveMode == 4) {
-        vbmp3_getSpectrum(a.data(), b.data());
+        m_core.player.spectrum(a.data(), b.data());
         canvas->Cls();
         m_spectrumBars.draw(canvas->image(), a.data(), b.data(), H);
     }
     canvas->present();
-    if (shadeShown()) {
+    // The shade panel's level lines, while it stands in for this panel.
+    if (!isVisible()) {
         std::array<std::int32_t, sound::kViewValues> c{}, d{};
-        vbmp3_getSpectrum(c.data(), d.data());
-        levelLineL = c[0] * 2;
-        levelLineR = d[0] * 2;
-        emit levelLinesChanged();
+        m_core.player.spectrum(c.data(), d.data());
+        emit levelLinesChanged(c[0] * 2, d[0] * 2, true);
     }
 }
 

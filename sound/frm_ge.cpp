@@ -9,15 +9,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
-#include "panels/form1.h"
+#include "config/settings.h"
+#include "config/twips.h"
+#include "sound/sound_state.h"
 #include "panels/widgets/panel_face.h"
 #include "panels/widgets/volume_bar.h"
 
 namespace kova::sound {
 namespace {
 
-using panels::tw;
+
 
 // Places in twips of the window's client area. Band k's slider is centred
 // over the monitor's band position k.
@@ -75,10 +78,11 @@ void EqMonitor::paintEvent(QPaintEvent*) {
     }
 }
 
-frmGE::frmGE(panels::Form1& owner)
-    : QWidget(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+frmGE::frmGE(SoundState& sound, const config::Settings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_owner(owner) {
+      m_sound(sound),
+      m_settings(settings) {
     setWindowTitle(QStringLiteral("KOVA-Graphic Equalizer"));
     setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
     setFont(panels::panelFont("ＭＳ Ｐゴシック", 9, false));
@@ -133,10 +137,11 @@ frmGE::frmGE(panels::Form1& owner)
 
     // Load: the sliders take the stored gains without reaching the engine.
     EqReady = false;
-    for (int i = 0; i < kEqBands; ++i) vsGraphic[std::size_t(i)]->setValue(-m_owner.EqGain[std::size_t(i)]);
+    const EqGains gains = m_sound.eqGains();
+    for (int i = 0; i < kEqBands; ++i) vsGraphic[std::size_t(i)]->setValue(-gains[std::size_t(i)]);
     EqReady = true;
     EqMt();
-    const bool on = m_owner.st.TxtSetGE.trimmed().toInt() != 0;
+    const bool on = m_sound.equalizerOn();
     {
         const QSignalBlocker block(chkUse);
         chkUse->setChecked(on);
@@ -157,11 +162,29 @@ frmGE::frmGE(panels::Form1& owner)
     connect(chkUse, &QCheckBox::toggled, this, &frmGE::chkUse_Click);
     connect(btEmp, &QPushButton::clicked, this, &frmGE::btEmp_Click);
     connect(cmdReload, &QPushButton::clicked, this, &frmGE::cmdReload_Click);
+    // A pattern chosen elsewhere (the command line) shows here.
+    connect(&m_sound, &SoundState::equalizerChanged, this, &frmGE::showSoundState);
+}
+
+void frmGE::showSoundState() {
+    const EqGains gains = m_sound.eqGains();
+    EqReady = false;
+    for (int i = 0; i < kEqBands; ++i) {
+        const QSignalBlocker block(vsGraphic[std::size_t(i)]);
+        vsGraphic[std::size_t(i)]->setValue(-gains[std::size_t(i)]);
+    }
+    EqReady = true;
+    EqMt();
+    const bool on = m_sound.equalizerOn();
+    {
+        const QSignalBlocker block(chkUse);
+        chkUse->setChecked(on);
+    }
+    setSlidersEnabled(on);
 }
 
 void frmGE::vsGraphic_Change(int band) {
-    m_owner.EqGain[std::size_t(band)] = -vsGraphic[std::size_t(band)]->value();
-    if (chkUse->isChecked() && EqReady) sendEqualizer(&m_owner.EqGain);
+    if (EqReady) m_sound.setEqGain(band, -vsGraphic[std::size_t(band)]->value());
     EqMt();
 }
 
@@ -180,34 +203,13 @@ void frmGE::setSlidersEnabled(bool on) {
 }
 
 void frmGE::chkUse_Click() {
-    if (chkUse->isChecked()) {
-        sendEqualizer(&m_owner.EqGain);
-        m_owner.st.TxtSetGE = QStringLiteral("1");
-        setSlidersEnabled(true);
-    } else {
-        sendEqualizer(nullptr);
-        m_owner.st.TxtSetGE = QStringLiteral("0");
-        setSlidersEnabled(false);
-    }
+    m_sound.setEqualizerOn(chkUse->isChecked());
 }
 
-void frmGE::ptGE_Click(int menuIndex) {
-    const EqPattern* pattern = eqPatternAt(menuIndex);
-    if (!pattern) return;
-    for (int i = 0; i < kEqBands; ++i) {
-        panels::VolumeBar* bar = vsGraphic[std::size_t(i)];
-        const int value = -pattern->gains[std::size_t(i)];
-        // A slider already there raises no change of its own; the gain is
-        // the same then anyway.
-        bar->setValue(value);
-    }
-    chkUse->setChecked(true);  // runs chkUse_Click when it was off
-    m_owner.st.TxtSetGE = QStringLiteral("1");
-    setSlidersEnabled(true);
-}
+void frmGE::ptGE_Click(int menuIndex) { m_sound.applyEqPattern(menuIndex); }
 
 void frmGE::cmdReload_Click() {
-    if (chkUse->isChecked()) vbmp3_reload();
+    m_sound.reloadEqualizer();
     close();
 }
 
@@ -216,7 +218,7 @@ void frmGE::btEmp_Click() {
 }
 
 bool frmGE::handleKey(int key) {
-    if (m_owner.st.TxtShoutCut == QLatin1String("1")) return false;
+    if (m_settings.st.TxtShoutCut == QLatin1String("1")) return false;
     if (key == Qt::Key_Escape) {
         close();
         return true;

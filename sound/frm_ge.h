@@ -1,10 +1,9 @@
 // frmGE, the graphic equalizer window: ten band sliders, the curve monitor,
 // the on/off check box, the pattern popup and "OK".
 //
-// The gains live on the main panel (Form1::EqGain) so that closing the window
-// (which unloads it) keeps them; the window is created again from them. The
-// on/off state is the panel-state field TxtSetGE. Every change reaches the
-// engine at once through sound::sendEqualizer. GUI thread only.
+// The gains and the on/off state live in the sound state, so closing the
+// window (which unloads it) keeps them; the window is created again from
+// them. Every change reaches the engine at once. GUI thread only.
 #pragma once
 
 #include <QWidget>
@@ -20,11 +19,15 @@ class QMenu;
 class QPushButton;
 
 namespace kova::panels {
-class Form1;
 class VolumeBar;
 }  // namespace kova::panels
+namespace kova::config {
+class Settings;
+}
 
 namespace kova::sound {
+
+class SoundState;
 
 // The curve monitor PicGE: nine segments between neighbouring bands over a
 // white zero line, drawn from the sliders' positions.
@@ -44,9 +47,9 @@ private:
 class frmGE : public QWidget {
     Q_OBJECT
 public:
-    // The window's load: sliders from owner.EqGain, chkUse from TxtSetGE.
-    // Created hidden; the owner shows it.
-    explicit frmGE(panels::Form1& owner);
+    // The window's load: sliders and chkUse from the sound state. Created
+    // hidden; the caller shows it.
+    frmGE(SoundState& sound, const config::Settings& settings, QWidget* parent = nullptr);
 
     std::array<panels::VolumeBar*, kEqBands> vsGraphic{};
     EqMonitor* PicGE = nullptr;
@@ -83,10 +86,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showSoundState();
     bool handleKey(int key);
     void setSlidersEnabled(bool on);
 
-    panels::Form1& m_owner;
+    SoundState& m_sound;
+    const config::Settings& m_settings;
 };
 
 }  // namespace kova::sound

@@ -7,6 +7,8 @@
 // the drawing. GUI thread only.
 #pragma once
 
+#include "config/twips.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -29,8 +31,8 @@ public:
     // null image means plain black. Clears the drawing.
     void setBackgroundPicture(const QImage& picture);
     // Height and width in twips (pixels x 15).
-    int heightTwips() const { return height() * 15; }
-    int widthTwips() const { return width() * 15; }
+    int heightTwips() const { return twipsOf(height()); }
+    int widthTwips() const { return twipsOf(width()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

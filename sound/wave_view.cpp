@@ -18,8 +18,8 @@ void drawOscilloscope(QImage& image, const std::int32_t* a, const std::int32_t* 
     const double yScale = heightTwips / 200.0;
     for (int i = 2; i <= 254; i += 2) {
         const int v = roundEven((double(a[i]) + double(b[i])) / 2.0 + 100.0);
-        const int x = roundEven(xScale * i / 15.0);
-        const int y = roundEven(yScale * v / 15.0);
+        const int x = roundEven(xScale * i / kTwipsPerPixel);
+        const int y = roundEven(yScale * v / kTwipsPerPixel);
         setViewPixel(image, x, y, white);
     }
 }

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 
+#include "config/twips.h"
+
 namespace kova::sound {
 
 inline constexpr int kViewValues = 256;  // values per channel of the engine's buffers
@@ -24,7 +26,7 @@ inline constexpr int kViewValues = 256;  // values per channel of the engine's b
 int roundEven(double value);
 // The pixel row (or column) a twip value is drawn at.
 inline int twipsToPixel(double twips) {
-    return roundEven(twips / 15.0);
+    return roundEven(twips / kTwipsPerPixel);
 }
 
 // Sets one pixel of a 32-bit image; does nothing off the image.

@@ -17,7 +17,7 @@ namespace {
 constexpr int kButtonPx = 19;
 
 int px(double twips) {
-    return qRound(twips / panels::kTwipsPerPixel);
+    return qRound(twips / kTwipsPerPixel);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ frmSubMenu* frmSubMenu::popUpAtCursor(QString& netPath, QWidget* parent) {
     auto* menu = new frmSubMenu(netPath, parent);
     const QPoint cursor = QCursor::pos();
     const QPointF at = panels::fitSubMenu(
-        QPointF(cursor.x() * panels::kTwipsPerPixel, cursor.y() * panels::kTwipsPerPixel), panels::GetWorkArea(parent));
+        QPointF(cursor.x() * kTwipsPerPixel, cursor.y() * kTwipsPerPixel), panels::GetWorkArea(parent));
     panels::moveTwips(menu, at);
     menu->setWindowModality(Qt::ApplicationModal);
     menu->show();

@@ -1,5 +1,7 @@
 #include "panels/widgets/panel_face.h"
 
+#include "config/twips.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +13,6 @@
 namespace kova::panels {
 namespace {
 
-constexpr qreal kTwipsPerPixel = 15.0;
 constexpr int kClosedPanelWidthTwips = 4380;
 constexpr int kFaceHeightTwips = 3120;
 

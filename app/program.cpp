@@ -1,0 +1,241 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/command_line.h"
+#include "panels/win_move.h"
+#include "platform/system_shutdown.h"
+#include "player/form3.h"
+#include "sound/frm_ge.h"
+
+namespace kova::app {
+
+using config::Key;
+using panels::ActionId;
+
+Program::Program() {
+    quitApplication = [] { QApplication::exit(0); };
+    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, form1.isVisible() ? &form1 : nullptr);
+        box.exec();
+    };
+    bindActions();
+    followState();
+    connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
+    connect(&form8, &panels::Form8::filesDropped, this, &Program::dropFiles);
+    connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
+    connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
+    connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
+}
+
+Program::~Program() {
+    player.release();
+}
+
+void Program::bindActions() {
+    panels::ActionRegistry& a = actions;
+    a.bind(ActionId::Play, [this] { player.play(); });
+    a.bind(ActionId::Stop, [this] { player.stop(); });
+    a.bind(ActionId::Pause, [this] { player.pause(); });
+    a.bind(ActionId::OpenFile, [this] { bteject_Click(); });
+    a.bind(ActionId::Previous, [this] { player.restartOrPrevious(); });
+    a.bind(ActionId::PreviousEntry, [this] { player.PreviousEntry(); });
+    a.bind(ActionId::Mute, [this] { sound.toggleMute(); });
+    a.bind(ActionId::Repeat, [this, &a] { sound.setRepeat(a.isChecked(ActionId::Repeat)); });
+    a.bind(ActionId::FadeIn, [this, &a] { sound.setFadeIn(a.isChecked(ActionId::FadeIn)); });
+    a.bind(ActionId::FadeOut, [this, &a] { sound.setFadeOut(a.isChecked(ActionId::FadeOut)); });
+    a.bind(ActionId::FadeOutNow, [this] { sound.fadeOutNow(); });
+    a.bind(ActionId::SpeedNormal, [this] { sound.setSpeedStep(1); });
+    a.bind(ActionId::Speed2, [this] { sound.setSpeedStep(2); });
+    a.bind(ActionId::Speed3, [this] { sound.setSpeedStep(3); });
+    // Only a change of the bar reaches the engine: at 100 nothing is sent.
+    a.bind(ActionId::PitchReset, [this] { sound.setPitch(100); });
+    a.bind(ActionId::Equalizer, [this] { btgEQ_Click(); });
+    a.bind(ActionId::ViewOscilloscope, [this] { form1.Wave1_Click(); });
+    a.bind(ActionId::ViewSpectrum, [this] { form1.Wave2_Click(); });
+    a.bind(ActionId::ViewMemory, [this] { form1.btMem_Click(); });
+    a.bind(ActionId::NextView, [this] { form1.nextView(); });
+    a.bind(ActionId::TimeDisplay, [this] { form1.toggleTimeDisplay(); });
+    a.bind(ActionId::SettingsRow, [this] { form1.btset_Click(); });
+    a.bind(ActionId::ShadePanel, [this] { panels.switchPanels(); });
+    a.bind(ActionId::ScreenPosition, [this] { panels.btScr_Click(); });
+    a.bind(ActionId::Minimize, [this] { panels.btMin_Click(); });
+    a.bind(ActionId::Quit, [this] { end_Click(); });
+    a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
+    // Left unbound until their windows exist: AboutWindow, SettingsWindow,
+    // FileInformation, ProgramButton, ExternalApplication, ConversionMenu,
+    // MainMenu.
+}
+
+void Program::followState() {
+    // The check marks follow the state they stand for, whoever changed it.
+    connect(&sound, &sound::SoundState::muteChanged, this, [this](bool on) { actions.setChecked(ActionId::Mute, on); });
+    connect(&sound, &sound::SoundState::repeatChanged, this,
+            [this](bool on) { actions.setChecked(ActionId::Repeat, on); });
+    connect(&sound, &sound::SoundState::fadeInChanged, this,
+            [this](bool on) { actions.setChecked(ActionId::FadeIn, on); });
+    connect(&sound, &sound::SoundState::fadeOutChanged, this,
+            [this](bool on) { actions.setChecked(ActionId::FadeOut, on); });
+    // The mute action's own toggle is not the truth: the bars are.
+    connect(actions.action(ActionId::Mute), &QAction::triggered, this,
+            [this] { actions.setChecked(ActionId::Mute, sound.muted()); });
+}
+
+bool Program::startUp(const QStringList& arguments, const QString& workingFolder) {
+    const CommandLine cmd = parseCommandLine(arguments, workingFolder);
+    config::PlayerFlags& flags = player.flags;
+    flags.ListChangeGuard = false;
+    flags.ControlledMode = false;
+    flags.PgmMode = false;
+    flags.PlayOnOpen = false;
+    form1.setWindowState(Qt::WindowNoState);
+
+    if (!player.init()) {
+        showMessage(QMessageBox::Critical, QStringLiteral("KOVA PLAYER"),
+                    QStringLiteral("VBMP3.DLLを本プログラムと同じフォルダに置いてください！"));
+        return false;
+    }
+    KOVAini(!cmd.file.isEmpty());
+    if (!cmd.file.isEmpty()) {
+        settings.st.diswin = cmd.file;
+        player.Opendata();
+    }
+    form1.TimeNow.start();
+    form1.TimeNow_Timer();
+    // The last step of loading: the shade panel may take over. The tray is
+    // not part of the program yet, so tray-only mode shows the main panel.
+    if (!panels.startInShadePanel(!cmd.file.isEmpty())) form1.show();
+    if (settings.st.LbFront == QLatin1String("1")) {
+        actions.setChecked(ActionId::AlwaysOnTop, true);
+        panels.setAlwaysOnTop(true);
+    }
+    CommandLineSplit(cmd.options);
+    return true;
+}
+
+void Program::KOVAini(bool fileFromCommandLine) {
+    config::IniFile ini;
+    ini.load(config::iniFilePath());
+    const bool versionOk = settings.load(ini);
+    if (startupScreenSkipped) settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
+    if (!versionOk) {
+        // No usable settings (a first start): the panel starts in the middle
+        // of the screen rather than in a corner.
+        const QRectF g = panels::geometryTwips(&form1);
+        panels::moveTwips(&form1, panels::screenCycleStep(0, g.size(), panels::GetWorkArea(&form1),
+                                                          panels::screenSizeTwips(&form1))
+                                      .topLeft);
+        panels.LockPanelsToWorkArea();
+    } else {
+        const QPointF pos(settings.single(Key::Left), settings.single(Key::Top));
+        panels::moveTwips(&form1, panels::keepOnSomeScreen(QRectF(pos, panels::geometryTwips(&form1).size())));
+    }
+    sound.applySettings();
+    player.applySettings();
+    form1.applySettings();
+    actions.setChecked(ActionId::AlwaysOnTop, settings.st.LbFront == QLatin1String("1"));
+
+    // Reopen the last file, unless the command line named one.
+    if (fileFromCommandLine || settings.st.diswin.isEmpty()) return;
+    player.Opendata();
+    if (!player.openFailedLast()) {
+        const QString caption = settings.st.diswin + QStringLiteral("：KOVA");
+        emit player.captionChanged(caption);
+    }
+    if (m_form3) m_form3->FilePath();
+}
+
+void Program::receiveForwarded(const QStringList& arguments, const QString& workingFolder) {
+    const CommandLine cmd = parseCommandLine(arguments, workingFolder);
+    settings.st.txtRECV = arguments.join(QLatin1Char(' '));
+    if (!cmd.file.isEmpty() && hasAudioExtension(cmd.file)) player.openFile(cmd.file);
+    CommandLineSplit(cmd.options);
+}
+
+void Program::end_Click() {
+    // The tray owner removes its icon once it exists.
+    if (!ended()) SavKOVAini();
+    quitApplication();
+}
+
+void Program::SavKOVAini() {
+    player.release();
+    // The effect link is told to end here once it exists.
+    settings.st.SendEnd.clear();
+    player.flags.ShutdownPhase = config::PlayerFlags::kShutdownSaving;
+    if (settings.st.TxtStartUp == QLatin1String("1")) return;
+    panels.storeGeometry();
+    settings.saveFile(player.flags.ControlledMode);
+}
+
+void Program::powerOff(bool quitOnly) {
+    if (quitOnly) {
+        end_Click();
+        return;
+    }
+    player.stop();
+    SavKOVAini();
+    if (!platform::systemShutdown().powerOff())
+        showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"),
+                    QStringLiteral("システムを終了できませんでした。KOVA PLAYERを終了します。"));
+    quitApplication();
+}
+
+void Program::dropFiles(const QStringList& paths) {
+    // Several files start a program list, which comes with the list; until
+    // then the first of them plays.
+    if (!paths.isEmpty()) player.openFile(paths.first());
+}
+
+player::Form3& Program::form3() {
+    // Made on first use: most sessions never open it, and a window of lists
+    // costs memory and start-up time.
+    if (!m_form3) {
+        m_form3 = new player::Form3(player, settings, &form1);
+        m_form3->showWarning = [this](const QString& text) {
+            showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"), text);
+        };
+        m_form3->FilePath();
+    }
+    return *m_form3;
+}
+
+void Program::bteject_Click() {
+    player::Form3& f = form3();
+    f.setWindowTitle(player::Form3::kCaption);
+    f.FilePath();
+    if (settings.st.TxtFileTAG == QLatin1String("1")) f.tagPreviewOpen();
+    f.showModal();
+}
+
+sound::frmGE* Program::frmGEWindow() {
+    if (!m_frmGE) m_frmGE = new sound::frmGE(sound, settings, &form1);
+    return m_frmGE;
+}
+
+sound::frmGE* Program::frmGELoaded() const { return m_frmGE; }
+
+void Program::btgEQ_Click() {
+    if (m_frmGE && m_frmGE->isVisible()) {
+        m_frmGE->close();
+        return;
+    }
+    sound::frmGE* w = frmGEWindow();
+    // Centred on the panel in use (on its screen when it is hidden).
+    QWidget& panel = panels.current();
+    QRect owner = panel.isVisible() ? panel.frameGeometry() : QRect();
+    if (owner.isEmpty()) {
+        QScreen* s = panel.screen() ? panel.screen() : QGuiApplication::primaryScreen();
+        if (s) owner = s->availableGeometry();
+    }
+    QRect r(QPoint(), w->size());
+    r.moveCenter(owner.center());
+    w->move(r.topLeft());
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace kova::app

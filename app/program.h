@@ -1,0 +1,100 @@
+// The program: the core objects (settings, sound state, player, actions)
+// and the windows, created and connected in one place. main() makes one and
+// runs it; the tests make one in a temporary folder and drive it.
+//
+// GUI thread only.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "config/settings.h"
+#include "panels/action_registry.h"
+#include "panels/form1.h"
+#include "panels/form8.h"
+#include "panels/panel_pair.h"
+#include "player/player.h"
+#include "sound/sound_state.h"
+
+namespace kova::player {
+class Form3;
+}
+namespace kova::sound {
+class frmGE;
+}
+
+namespace kova::app {
+
+class Program : public QObject {
+    Q_OBJECT
+
+public:
+    Program();
+    ~Program() override;
+
+    config::Settings settings;
+    sound::SoundState sound{settings};
+    player::Player player{settings, sound};
+    panels::ActionRegistry actions;
+    panels::Form1 form1{panels::PanelCore{settings, player, sound, actions}};
+    panels::Form8 form8{panels::PanelCore{settings, player, sound, actions}};
+    panels::PanelPair panels{form1, form8, settings, player.flags};
+
+    // Replaced by tests: how the process ends after saving, and how a
+    // message box is shown (modal by default).
+    std::function<void()> quitApplication;
+    std::function<void(QMessageBox::Icon, const QString& title, const QString& text)> showMessage;
+    // Whether the tray owner shows its icon (the panels may then hide into
+    // it); unset means no tray icon.
+    void setTrayIconShown(std::function<bool()> shown) { panels.trayIconShown = std::move(shown); }
+
+    // Whether this start skipped the startup screen ("Op"); unset leaves
+    // what the settings file says.
+    std::optional<bool> startupScreenSkipped;
+
+    // Start-up after the instance check and the startup screen: the engine,
+    // the settings, the last file, the panel, then the command line. False
+    // when the engine could not start (the message has been shown).
+    bool startUp(const QStringList& arguments, const QString& workingFolder);
+    // The command line a second start forwarded.
+    void receiveForwarded(const QStringList& arguments, const QString& workingFolder);
+    // The end button: save and end the process.
+    void end_Click();
+    // Stops playback, keeps the file's volume and saves the settings. Each
+    // step stands alone: a failing step never keeps the file from being
+    // written.
+    void SavKOVAini();
+    // The options of a command line, in order.
+    void CommandLineSplit(const QStringList& options);
+    // Files dropped on a panel: the first of them plays.
+    void dropFiles(const QStringList& paths);
+    bool ended() const { return player.flags.ShutdownPhase == config::PlayerFlags::kShutdownSaving; }
+
+    // ---- windows made when first wanted
+    player::Form3& form3();
+    sound::frmGE* frmGEWindow();       // loads it (hidden) when needed
+    sound::frmGE* frmGELoaded() const;  // null when unloaded
+    void btgEQ_Click();                 // shows the equalizer window, or closes it
+    void bteject_Click();               // the file-selection window, modal
+
+signals:
+    // Right-click on a panel face: the tray owner's main popup menu.
+    void mainMenuRequested(const QPoint& globalPos);
+    // Controlled mode: the tray owner removes its icon for good.
+    void trayIconRemovalRequested();
+
+private:
+    void bindActions();
+    void followState();
+    void KOVAini(bool fileFromCommandLine);
+    void powerOff(bool quitOnly);
+
+    player::Form3* m_form3 = nullptr;
+    QPointer<sound::frmGE> m_frmGE;
+};
+
+}  // namespace kova::app

@@ -1,0 +1,331 @@
+#include "player/player.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "player/display_format.h"
+#include "sound/sound_state.h"
+#include "sound/vol_data.h"
+
+namespace kova::player {
+
+using config::Key;
+
+Player::Player(config::Settings& settings, sound::SoundState& sound, QObject* parent)
+    : QObject(parent), m_settings(settings), m_sound(sound) {
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &Player::tick);
+}
+
+Player::~Player() {
+    if (m_engineUp) vbmp3_setEventCallback(nullptr, nullptr);
+}
+
+bool Player::init() {
+    if (!vbmp3_init()) return false;
+    m_engineUp = true;
+    // The engine calls this from its own thread when the last sample of a
+    // track has been heard; the player takes it up in its own thread.
+    vbmp3_setEventCallback(
+        [](int32_t event, void* user) {
+            if (event == 1) static_cast<Player*>(user)->notifyTrackEnded();
+        },
+        this);
+    flags.TrayRefresh = true;
+    getState();
+    flags.TrayRefresh = false;
+    flags.UserStopped = true;
+    return true;
+}
+
+void Player::applySettings() {
+    const config::PanelState& st = m_settings.st;
+    flags.TimeMode = config::parseWholeNumber(st.TxtsfFlag).value_or(0);
+    DecodeOption d{};
+    Vbmp3Option o{};
+    vbmp3_getDecodeOption(&d);
+    vbmp3_getVbmp3Option(&o);
+    d.Sampling = m_settings.number(Key::Sampling);
+    d.Channel = m_settings.number(Key::Channel);
+    d.OutRate = m_settings.number(Key::Flame);
+    vbmp3_setDecodeOption(&d);
+    o.InFlame = m_settings.number(Key::InFlame);
+    o.OutFlame = m_settings.number(Key::OutFlame);
+    o.InSleep = m_settings.number(Key::InSleep);
+    o.OutSleep = m_settings.number(Key::OutSleep);
+    vbmp3_setVbmp3Option(&o);
+    vbmp3_setFrameReadFlag(m_settings.number(Key::AllFrame) == 1 ? 1 : 0);
+    vbmp3_quickSeek(m_settings.number(Key::QuickSeek) == 1 ? 1 : 0);
+    vbmp3_setFftWindow(m_settings.number(Key::SpectFFT));
+}
+
+void Player::release() {
+    if (!m_engineUp) return;
+    vbmp3_stop();
+    VolSave();
+    vbmp3_setEventCallback(nullptr, nullptr);
+    vbmp3_free();
+    m_engineUp = false;
+    m_timer.stop();
+}
+
+QString Player::currentFile() const { return m_settings.st.diswin; }
+
+// ---- transport
+
+int Player::getState() {
+    int32_t sec = 0;
+    const int state = vbmp3_getState(&sec);
+    if (state == 1) {
+        m_timer.start();
+        m_bitRate = formatBitRate(vbmp3_getPlayBitRate());
+    } else if (state == 0) {
+        m_timer.stop();
+    }
+    if (!m_stream.total.isEmpty()) {
+        if (flags.TimeMode == 0)
+            m_playtime = formatMinSec(sec);
+        else if (flags.TimeMode == 1)
+            m_playtime = QString::number(vbmp3_getPlayFlames());
+        else
+            m_playtime = QString::number(vbmp3_getPlaySamples());
+    }
+    flags.PlaySec = sec;
+    if (state != m_state) {
+        m_state = state;
+        emit stateChanged(state);
+    }
+    emit positionChanged(sec);
+    if (m_settings.st.TxtTaskState == QLatin1String("0") && flags.TrayRefresh) {
+        emit trayRefreshRequested();
+        flags.TrayRefresh = false;
+    }
+    return state;
+}
+
+void Player::tick() {
+    const int state = getState();
+    if (state == 0 && m_playing && !flags.UserStopped) onTrackEnded();
+    flags.TrayRefresh = true;
+    emit trayRefreshRequested();
+}
+
+void Player::notifyTrackEnded() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (vbmp3_getState(nullptr) == 0 && m_playing && !flags.UserStopped) {
+                getState();
+                onTrackEnded();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Player::onTrackEnded() {
+    m_playing = false;
+    emit trackEnded();
+    // Only a track that ended by itself repeats; advancing through the
+    // program list joins here with the list.
+    if (m_sound.repeat() && !flags.UserStopped) play();
+}
+
+// ---- opening
+
+void Player::setFailed(const QString& reason) {
+    m_failed = true;
+    m_failureReason = reason;
+    m_stream = StreamTexts{};
+    m_playtime.clear();
+    m_bitRate.clear();
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "kova: %s: %s\n", qPrintable(currentFile().trimmed()), qPrintable(reason));
+    emit openFailed(reason);
+}
+
+// Why a file did not open, in words the user can act on.
+static QString whyNotOpened(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return QStringLiteral("ファイルが見つかりません");
+    if (!info.isFile()) return QStringLiteral("ファイルではありません");
+    if (!info.isReadable()) return QStringLiteral("ファイルを読み込めません");
+    return QStringLiteral("MPEGオーディオまたはWAVEファイルではありません");
+}
+
+bool Player::openCurrent() {
+    const QString path = currentFile().trimmed();
+    m_failed = false;
+    if ((vbmp3_open(path.toUtf8().constData(), &m_openInfo) & 0xFFFF) == 0) {
+        setFailed(whyNotOpened(path));
+        return false;
+    }
+    LoadVol();
+    fillStreamTexts();
+    emit streamOpened();
+    return true;
+}
+
+void Player::fillStreamTexts() {
+    StreamTexts t;
+    t.bitRate = formatBitRate(m_openInfo.bitRate);
+    t.channels = m_openInfo.channels == 2 ? QStringLiteral("STEREO") : QStringLiteral("MONO");
+    t.samplingRate = formatSamplingRate(m_openInfo.samplingRate);
+    t.totalSec = m_openInfo.totalSec;
+    if (flags.TimeMode == 0) {
+        t.total = formatMinSec(t.totalSec);
+    } else if (flags.TimeMode == 1) {
+        MpegInfo m{};
+        vbmp3_getMpegInfo(&m);
+        t.total = QString::number(m.frames);
+    } else {
+        t.total = QString::number(vbmp3_getTotalSamples());
+    }
+    // Until the tag reader arrives, the track label shows the file's name.
+    t.title = QFileInfo(currentFile().trimmed()).fileName();
+    m_stream = t;
+}
+
+void Player::Opendata() {
+    if (flags.ListWriting || currentFile().isEmpty()) return;
+    vbmp3_close();
+    if (!openCurrent()) {
+        // Dropping the failing list entry comes with the program list.
+        if (m_settings.st.TxtPgmError == QLatin1String("1")) vbmp3_stop();
+        flags.TrayRefresh = true;
+        getState();
+        return;
+    }
+    flags.TrayRefresh = true;
+    getState();
+    if (!flags.PlayOnOpen) return;
+    recordHistory(currentFile());
+    EnPlay();
+}
+
+bool Player::openFile(const QString& path, bool fromHistory) {
+    m_settings.st.diswin = path;
+    return NormalOpen(fromHistory);
+}
+
+bool Player::NormalOpen(bool fromHistory) {
+    vbmp3_stop();
+    vbmp3_close();
+    m_playing = false;
+    if (!openCurrent()) {
+        emit captionChanged(QStringLiteral("KOVA PLAYER"));
+        return false;
+    }
+    getState();
+    if (!fromHistory) recordHistory(currentFile());
+    // Leave list playback.
+    flags.FolderPgmMode = false;
+    flags.PgmMode = false;
+    emit normalOpened();
+    EnPlay();
+    return true;
+}
+
+void Player::EnPlay() {
+    flags.PlayOnOpen = true;
+    flags.UserStopped = false;
+    if (getState() == 2) {
+        vbmp3_restart();
+    } else {
+        emit playStarted();
+        vbmp3_play();
+        m_sound.applyVolume();
+    }
+    m_playing = true;
+    m_timer.start();
+    flags.TrayRefresh = true;
+    getState();
+    emit captionChanged(currentFile() + QStringLiteral("：KOVA"));
+}
+
+void Player::play() {
+    if (flags.PgmMode) flags.PlayOnOpen = true;
+    EnPlay();
+}
+
+void Player::stop() {
+    vbmp3_stop();
+    VolSave();
+    m_playing = false;
+    m_timer.start();
+    flags.PlayOnOpen = false;
+    flags.UserStopped = true;
+    flags.TrayRefresh = true;
+    getState();
+}
+
+void Player::pause() {
+    if (getState() == 2) {
+        vbmp3_restart();
+        m_timer.start();
+    } else {
+        vbmp3_pause();
+        m_timer.stop();
+    }
+    flags.TrayRefresh = true;
+    getState();
+}
+
+void Player::seek(int sec) {
+    m_settings.st.TxtSeek = QString::number(sec);
+    vbmp3_seek(sec);
+}
+
+void Player::restartOrPrevious() {
+    if (flags.PlayOnOpen) {
+        vbmp3_stop();
+        VolSave();
+        vbmp3_play();
+        m_sound.applyVolume();
+        m_playing = true;
+    } else {
+        PreviousEntry();
+    }
+    flags.TrayRefresh = true;
+    getState();
+}
+
+void Player::PreviousEntry() {
+    // Outside list playback the current file is opened again; stepping back
+    // through the program list joins here with the list.
+    flags.ListChangeGuard = true;
+    Opendata();
+    flags.ListChangeGuard = false;
+}
+
+void Player::recordHistory(const QString& path) {
+    QStringList h = m_settings.history();
+    h.prepend(path);
+    m_settings.setHistory(h);
+}
+
+// ---- per-file volume
+
+void Player::VolSave() {
+    const config::PanelState& st = m_settings.st;
+    if (st.TxtFileVol != QLatin1String("1") || st.diswin.isEmpty()) return;
+    const int left = m_sound.commonVolume() ? m_sound.mainBar() : m_sound.leftBar();
+    sound::writeVolPair(st.diswin, left, m_sound.rightBar());
+}
+
+void Player::LoadVol() {
+    if (m_settings.st.TxtFileVol != QLatin1String("1")) return;
+    const sound::VolPair v = sound::readVolPair(currentFile());
+    bool okL = false, okR = false;
+    const int l = v.LVolume.trimmed().toInt(&okL);
+    const int r = v.RVolume.trimmed().toInt(&okR);
+    if (m_sound.commonVolume()) {
+        if (okL && l >= 0 && l <= 100) m_sound.setMainBar(l);
+        return;
+    }
+    const int left = okL && l >= 0 && l <= 100 ? l : m_sound.leftBar();
+    const int right = okR && r >= 0 && r <= 100 ? r : m_sound.rightBar();
+    m_sound.setBars(left, right);
+}
+
+}  // namespace kova::player
