@@ -174,7 +174,6 @@ void Form3::setHistory(const QStringList& paths) {
 
 void Form3::Command1_Click() {
     FromHistory = false;
-    m_player.VolSave();
     const QString name = File2->fileName();
     QString folder = Dir2->path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');

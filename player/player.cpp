@@ -92,6 +92,12 @@ int Player::getState() {
             m_playtime = QString::number(vbmp3_getPlaySamples());
     }
     flags.PlaySec = sec;
+    // A track that stopped by itself has ended (the engine's own event may
+    // come first; whichever does, the end is taken once).
+    if (state == 0 && m_playing && !flags.UserStopped) {
+        m_playing = false;
+        QMetaObject::invokeMethod(this, &Player::onTrackEnded, Qt::QueuedConnection);
+    }
     if (state != m_state) {
         m_state = state;
         emit stateChanged(state);
@@ -105,8 +111,7 @@ int Player::getState() {
 }
 
 void Player::tick() {
-    const int state = getState();
-    if (state == 0 && m_playing && !flags.UserStopped) onTrackEnded();
+    getState();
     flags.TrayRefresh = true;
     emit trayRefreshRequested();
 }
@@ -114,17 +119,11 @@ void Player::tick() {
 void Player::notifyTrackEnded() {
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (vbmp3_getState(nullptr) == 0 && m_playing && !flags.UserStopped) {
-                getState();
-                onTrackEnded();
-            }
-        },
+        [this] { getState(); },
         Qt::QueuedConnection);
 }
 
 void Player::onTrackEnded() {
-    m_playing = false;
     emit trackEnded();
     // Only a track that ended by itself repeats; advancing through the
     // program list joins here with the list.
@@ -204,6 +203,8 @@ void Player::Opendata() {
 }
 
 bool Player::openFile(const QString& path, bool fromHistory) {
+    // The file being left keeps its volume.
+    VolSave();
     m_settings.st.diswin = path;
     return NormalOpen(fromHistory);
 }

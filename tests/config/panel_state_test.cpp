@@ -1,5 +1,6 @@
 #include "config/panel_state.h"
 #include "config/player_flags.h"
+#include "config/settings_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,16 @@ TEST(PanelStateTable, FiftyTwoFieldsInOrderWithTheirInitialValuesAndKeys) {
         EXPECT_EQ(PanelState::fieldNames().at(static_cast<qsizetype>(i)), QString::fromLatin1(e.name));
         EXPECT_EQ(state.field(QString::fromLatin1(e.name)), QString::fromLatin1(e.initial));
         EXPECT_FALSE(state.field(QString::fromLatin1(e.name)).isNull()) << "known fields are never null";
+        // The key table says where a stored field is kept.
+        const kova::config::KeyRow* row = nullptr;
+        for (const auto& r : kova::config::keyTable())
+            if (r.field == f.member) row = &r;
         if (e.section) {
-            EXPECT_STREQ(f.iniSection, e.section);
-            EXPECT_STREQ(f.iniKey, e.key);
-            EXPECT_NE(f.stored, PanelState::Stored::NotStored);
+            ASSERT_NE(row, nullptr);
+            EXPECT_STREQ(row->section, e.section);
+            EXPECT_STREQ(row->name, e.key);
         } else {
-            EXPECT_EQ(f.iniSection, nullptr);
-            EXPECT_EQ(f.stored, PanelState::Stored::NotStored);
+            EXPECT_EQ(row, nullptr);
         }
     }
 }
@@ -108,17 +112,11 @@ TEST(PanelStateTable, MembersCarryTheFieldNames) {
     EXPECT_TRUE(s.lbTimer.isEmpty());
 }
 
-TEST(PanelStateTable, NamesAndStorageKeysAreUnique) {
+TEST(PanelStateTable, NamesAreUnique) {
     QSet<QString> names;
-    QSet<QString> keys;
     for (const auto& f : PanelState::fields()) {
         EXPECT_FALSE(names.contains(QString::fromLatin1(f.name).toLower())) << f.name;
         names.insert(QString::fromLatin1(f.name).toLower());
-        if (f.iniSection) {
-            const QString key = QString::fromLatin1(f.iniSection) + '/' + QString::fromLatin1(f.iniKey);
-            EXPECT_FALSE(keys.contains(key.toLower())) << f.name;
-            keys.insert(key.toLower());
-        }
     }
 }
 

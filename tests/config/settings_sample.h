@@ -3,7 +3,7 @@
 #pragma once
 
 #include "config/ini.h"
-#include "config/settings_file.h"
+#include "config/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -49,74 +49,29 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline StoredSettings fullSample() {
-    StoredSettings s;
-    s.Top = 1500;
-    s.Left = 1234.5;
-    s.Op = 1;
-    s.FileName = QStringLiteral("/home/user/音楽/曲 1.mp3");
-    s.FileVolume = 1;
-    s.VolumeType = 1;
-    s.MainVolume = 35;
-    s.LVolume = 20;
-    s.RVolume = 40;
-    s.Pitch = 150;
-    s.Repeat = 1;
-    s.FadeIn = 1;
-    s.FadeOut = 1;
-    s.SetWin = 2800;
-    s.Window = 1;
-    s.EQ = {-128, -64, -12, 0, 1, 12, 64, 100, 127, 128};
-    s.EQUse = 1;
-    s.AutoTag = 1;
-    s.ShoutCut = 1;
-    s.PgmErrorCut = 1;
-    s.TAG2AutoCut = 1;
-    s.FileTAG = 1;
-    s.TimeFlag = 2;
-    s.Spectrum = 3;
-    s.MainPanel = 1;
-    s.AllFrame = 1;
-    s.QuickSeek = 1;
-    s.PanelRock = 1;
-    s.SendName = 1;
-    s.SoftVolume = 1;
-    s.StateModeS = true;
-    s.ProgramTagEdit = 1;
-    s.SpectFFT = 3;
-    s.FolderPgm = QStringLiteral("/home/user/音楽/");
-    s.M3uListPgm = QStringLiteral("/home/user/list.m3u");
-    s.Skin = QStringLiteral("blue.kvs");
-    s.SkinPath = QStringLiteral("/home/user/skins/");
-    s.NetPath = QStringLiteral("/mnt/share/");
-    s.VEMode = QStringLiteral("1");
-    s.OffTHH = QStringLiteral("23");
-    s.OffTNN = QStringLiteral("05");
-    s.OffTSS = QStringLiteral("00");
-    s.Sampling = 1;
-    s.Flame = 24000;
-    s.Channel = 1;
-    s.InFlame = 30;
-    s.OutFlame = 20;
-    s.InSleep = 5;
-    s.OutSleep = 2;
-    s.ViewMode = 1;
-    s.ViewFlame = 50;
-    for (int i = 0; i < kHistoryCount; ++i) s.History << QStringLiteral("/music/履歴 %1.mp3").arg(i + 1);
-    s.LyricsUse = 1;
-    s.Lyrics3Priority = 1;
-    s.KaraokeTag = 1;
-    s.LyricsFolder = QStringLiteral("1");
-    s.LyricsFilePlace = QStringLiteral("/home/user/歌詞/");
-    s.AtTag = QStringLiteral("1");
-    s.AutoOpenClose = 1;
-    s.WinampTimer = 1;
-    s.Docking = 1;
-    s.TState = 1;
-    s.Task = 1;
-    s.App1 = QStringLiteral("/usr/bin/audacity");
-    s.EncodePlugin = QStringLiteral("/usr/bin/lame");
-    return s;
+// A settings file in which every key holds a value other than its initial one.
+inline QByteArray fullSampleIni() {
+    QByteArray t = "[KOVA]\nVersion=201RSX\n"
+                   "[Position]\nTop=1500\nLeft=1234.5\n"
+                   "[Setting]\nOp=1\nFileName=/home/user/音楽/曲 1.mp3\nFileVolume=1\nVolumeType=1\n"
+                   "MainVolume=35\nLVolume=20\nRVolume=40\nPitch=150\nRepeat=1\nFadeIn=1\nFadeOut=1\n"
+                   "SetWin=3140\nWindow=1\nEQ0=-128\nEQ1=-64\nEQ2=-12\nEQ3=3\nEQ4=1\nEQ5=12\nEQ6=64\n"
+                   "EQ7=100\nEQ8=127\nEQ9=128\nEQUse=0\nAutoTag=1\nShoutCut=1\nPgmErrorCut=1\n"
+                   "TAG2AutoCut=1\nFileTAG=1\nTimeFlag=2\nSpectrum=3\nMainPanel=1\nAllFrame=1\nQuickSeek=0\n"
+                   "PanelRock=1\nSendName=1\nSoftVolume=1\nStateModeS=False\nProgramTagEdit=0\nSpectFFT=3\n"
+                   "FolderPgm=/home/user/音楽/\nM3uListPgm=/home/user/list.m3u\nSkin=blue.kvs\n"
+                   "SkinPath=/home/user/skins/\nNetPath=/mnt/share/\nVEMode=1\nOffTHH=23\nOffTNN=05\n"
+                   "OffTSS=01\n"
+                   "[Config]\nSampling=1\nFlame=22050\nChannel=1\nInFlame=31\nOutFlame=21\nInSleep=6\n"
+                   "OutSleep=2\nViewMode=1\nViewFlame=50\n"
+                   "[Lyrics]\nLyricsUse=1\nLyrics3Priority=1\nKaraokeTag=1\nLyricsFolder=1\n"
+                   "LyricsFilePlace=/home/user/歌詞/\nAtTag=1\nAutoOpenClose=1\nWinampTimer=1\nDocking=1\n"
+                   "[StartUp]\nTState=1\nTask=1\n"
+                   "[OutOption]\nApp1=/usr/bin/audacity\nEncodePlugin=/usr/bin/lame\n"
+                   "[History]\n";
+    for (int i = 1; i <= kHistoryCount; ++i)
+        t += QStringLiteral("%1=/music/履歴 %2.mp3\n").arg(i, 2, 10, QLatin1Char('0')).arg(i).toUtf8();
+    return t;
 }
 
 }  // namespace kova::config::test

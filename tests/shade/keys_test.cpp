@@ -3,25 +3,25 @@
 #include <QSignalSpy>
 
 #include "../ui/ui_env.h"
-#include "panels/form8.h"
-#include "panels/key_table.h"
+#include "config/twips.h"
+#include "panels/actions.h"
 #include "panels/widgets/image_button.h"
 #include "panels/win_move.h"
+#include "sound/frm_ge.h"
 
 namespace kova::test {
 namespace {
 
-using panels::PanelAction;
-using panels::tw;
+using panels::ActionId;
 
 class KeysTest : public PanelTest {
 protected:
-    // A panel with a file open and stopped.
-    panels::Form1& startWithFile() {
-        auto& f = start();
-        f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
-        f.Opendata();
-        return f;
+    // A program with a file open and stopped.
+    app::Program& startWithFile() {
+        auto& p = start();
+        p.settings.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
+        p.player.Opendata();
+        return p;
     }
     static void press(QWidget* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
 };
@@ -40,7 +40,7 @@ TEST(KeyTable, EveryEntryIsNamedAndTheCodesMapFromQtKeys) {
 
 // Play/stop/pause keys, each with shortcuts on and then off.
 TEST_F(KeysTest, TransportKeysFollowTheShortcutSwitch) {
-    auto& f = startWithFile();
+    auto& p = startWithFile();
     struct Case {
         Qt::Key key;
         int stateBefore;  // 0 stopped, 1 playing
@@ -49,14 +49,14 @@ TEST_F(KeysTest, TransportKeysFollowTheShortcutSwitch) {
     const Case cases[] = {{Qt::Key_Return, 0, 1}, {Qt::Key_Escape, 1, 0}, {Qt::Key_P, 0, 1},
                           {Qt::Key_Shift, 1, 0},  {Qt::Key_Enter, 0, 1},  {Qt::Key_Space, 1, 2}};
     for (const char* off : {"0", "1"}) {
-        f.st.TxtShoutCut = off;
+        p.settings.st.TxtShoutCut = off;
         for (const Case& c : cases) {
             if (c.stateBefore == 1)
-                f.btplay_Click();
+                p.player.play();
             else
-                f.btstop_Click();
+                p.player.stop();
             ASSERT_EQ(vbmp3_getState(nullptr), c.stateBefore);
-            press(&f, c.key);
+            press(&p.form1, c.key);
             const int expected = QString(off) == "1" ? c.stateBefore : c.stateAfter;
             EXPECT_EQ(vbmp3_getState(nullptr), expected) << "key " << c.key << " ShoutCut " << off;
         }
@@ -64,31 +64,35 @@ TEST_F(KeysTest, TransportKeysFollowTheShortcutSwitch) {
 }
 
 TEST_F(KeysTest, ShiftAloneStopsInBothPanels) {
-    auto& f = startWithFile();
-    f.btplay_Click();
+    auto& p = startWithFile();
+    panels::Form1& f = p.form1;
+    panels::Form8& s = p.form8;
+    p.player.play();
     press(&f, Qt::Key_Shift);
     EXPECT_EQ(vbmp3_getState(nullptr), 0);
     press(&f, Qt::Key_W);
-    ASSERT_TRUE(f.form8->isVisible());
-    f.btplay_Click();
-    press(f.form8.get(), Qt::Key_Shift);
+    ASSERT_TRUE(s.isVisible());
+    p.player.play();
+    press(&s, Qt::Key_Shift);
     EXPECT_EQ(vbmp3_getState(nullptr), 0);
-    EXPECT_EQ(f.form8->lbStateS->text(), "STOP");
+    EXPECT_EQ(s.lbStateS->text(), "STOP");
     // Shortcuts off: nothing, and W does not switch back either.
-    f.st.TxtShoutCut = "1";
-    f.btplay_Click();
-    press(f.form8.get(), Qt::Key_Shift);
-    press(f.form8.get(), Qt::Key_W);
+    p.settings.st.TxtShoutCut = "1";
+    p.player.play();
+    press(&s, Qt::Key_Shift);
+    press(&s, Qt::Key_W);
     EXPECT_EQ(vbmp3_getState(nullptr), 1);
-    EXPECT_TRUE(f.form8->isVisible());
-    f.st.TxtShoutCut = "0";
-    press(f.form8.get(), Qt::Key_W);
-    EXPECT_FALSE(f.form8->isVisible());
+    EXPECT_TRUE(s.isVisible());
+    p.settings.st.TxtShoutCut = "0";
+    press(&s, Qt::Key_W);
+    EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(KeysTest, SettingsRowOpensAndClosesBackToItsHeightAndPlace) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    const config::PlayerFlags& flags = p.player.flags;
     const QRect w = f.screen()->availableGeometry();
     struct Case {
         const char* name;
@@ -102,10 +106,10 @@ TEST_F(KeysTest, SettingsRowOpensAndClosesBackToItsHeightAndPlace) {
         EXPECT_EQ(f.height(), tw(3140)) << c.name;
         EXPECT_TRUE(f.Line4->isHidden());
         EXPECT_EQ(f.btRet->y(), tw(2800));
-        EXPECT_EQ(f.flags.PanelShifted, c.shiftsUp) << c.name;
+        EXPECT_EQ(flags.PanelShifted, c.shiftsUp) << c.name;
         if (c.shiftsUp) {
             EXPECT_EQ(f.geometry().bottom(), w.bottom()) << c.name;
-            EXPECT_EQ(f.flags.SavedTop, c.top * 15);
+            EXPECT_EQ(flags.SavedTop, c.top * 15);
         } else {
             EXPECT_EQ(f.y(), c.top);
         }
@@ -114,27 +118,31 @@ TEST_F(KeysTest, SettingsRowOpensAndClosesBackToItsHeightAndPlace) {
         EXPECT_EQ(f.pos(), QPoint(w.left() + 30, c.top)) << c.name;
         EXPECT_FALSE(f.Line4->isHidden());
         EXPECT_EQ(f.btRet->y(), tw(1950));
-        EXPECT_FALSE(f.flags.PanelShifted);
+        EXPECT_FALSE(flags.PanelShifted);
     }
     // The settings button does the same.
     emit f.btset->clicked();
     EXPECT_EQ(f.height(), tw(3140));
 }
 
-TEST_F(KeysTest, ViewAndTimeKeysClickTheVisibleControlOnce) {
-    auto& f = start();
-    QSignalSpy wave2(f.Wave2, &panels::ImageButton::clicked);
-    QSignalSpy mem(f.btMem, &panels::ImageButton::clicked);
-    QSignalSpy eq(f.btgEQ, &panels::ImageButton::clicked);
-    f.Wave2->show();
-    f.btMem->hide();
-    f.Wave1->hide();
+TEST_F(KeysTest, ViewEqualizerAndTimeKeysActOnce) {
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    // The oscilloscope at start: F goes on to the spectrum only, not on to
+    // the memory meter that the spectrum's button then offers.
+    ASSERT_EQ(f.WaveMode, 1);
     press(&f, Qt::Key_F);
-    EXPECT_EQ(wave2.count(), 1);
-    EXPECT_EQ(mem.count(), 0);
+    EXPECT_EQ(f.WaveMode, 4);
+    EXPECT_EQ(p.settings.st.LbSpectrum, "2");
+    EXPECT_TRUE(f.LblUseRatio->isHidden());
+    EXPECT_FALSE(f.btMem->isHidden());
+    // E opens the equalizer window, F3 closes (unloads) it again.
     press(&f, Qt::Key_E);
+    ASSERT_NE(p.frmGELoaded(), nullptr);
+    EXPECT_TRUE(p.frmGELoaded()->isVisible());
     press(&f, Qt::Key_F3);
-    EXPECT_EQ(eq.count(), 2);
+    EXPECT_EQ(p.frmGELoaded(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const bool clock = !f.jikan->isHidden();
     press(&f, Qt::Key_T);
     EXPECT_EQ(f.jikan->isHidden(), clock);
@@ -142,52 +150,58 @@ TEST_F(KeysTest, ViewAndTimeKeysClickTheVisibleControlOnce) {
 }
 
 TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     struct Case {
         Qt::Key key;
-        PanelAction action;
+        ActionId action;
     };
-    const Case cases[] = {{Qt::Key_A, PanelAction::AboutWindow},     {Qt::Key_C, PanelAction::SettingsWindow},
-                          {Qt::Key_F1, PanelAction::SettingsWindow}, {Qt::Key_I, PanelAction::FileInformation},
-                          {Qt::Key_F2, PanelAction::ConversionMenu}, {Qt::Key_Z, PanelAction::ExternalApplication},
-                          {Qt::Key_F10, PanelAction::MainMenu}};
+    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},     {Qt::Key_C, ActionId::SettingsWindow},
+                          {Qt::Key_F1, ActionId::SettingsWindow}, {Qt::Key_I, ActionId::FileInformation},
+                          {Qt::Key_F2, ActionId::ConversionMenu}, {Qt::Key_Z, ActionId::ExternalApplication},
+                          {Qt::Key_F10, ActionId::MainMenu}};
     for (const Case& c : cases) {
-        EXPECT_FALSE(f.keyActions.isBound(c.action)) << panels::actionName(c.action);
+        EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
         press(&f, c.key);  // nothing happens, nothing breaks
         int runs = 0;
-        f.keyActions.bind(c.action, [&runs] { ++runs; });
+        p.actions.bind(c.action, [&runs] { ++runs; });
         press(&f, c.key);
         EXPECT_EQ(runs, 1) << panels::actionName(c.action);
-        f.st.TxtShoutCut = "1";
+        p.settings.st.TxtShoutCut = "1";
         press(&f, c.key);
         EXPECT_EQ(runs, 1);
-        f.st.TxtShoutCut = "0";
-        f.keyActions.bind(c.action, {});
+        p.settings.st.TxtShoutCut = "0";
+        p.actions.bind(c.action, {});
     }
     // The buttons of those windows go through the same entries.
     int settings = 0;
-    f.keyActions.bind(PanelAction::SettingsWindow, [&settings] { ++settings; });
+    p.actions.bind(ActionId::SettingsWindow, [&settings] { ++settings; });
     emit f.btConfig->clicked();
-    emit f.form8->btconfigS->clicked();
+    emit p.form8.btconfigS->clicked();
     EXPECT_EQ(settings, 2);
 }
 
 TEST_F(KeysTest, ScreenKeyAndMinimise) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     const QRect w = f.screen()->availableGeometry();
-    f.flags.ScrState = 2;
+    p.player.flags.ScrState = 2;
     press(&f, Qt::Key_F5);
     EXPECT_EQ(f.pos(), w.topLeft());
-    EXPECT_EQ(f.form8->pos(), w.topLeft());
-    f.st.TxtTaskState = "1";
+    EXPECT_EQ(p.form8.pos(), w.topLeft());
+    p.settings.st.TxtTaskState = "1";
     press(&f, Qt::Key_M);
     EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(KeysTest, MuteKey) {
-    auto& f = start();
-    press(&f, Qt::Key_F4);
-    EXPECT_TRUE(f.menus.mnMute);
+    auto& p = start();
+    press(&p.form1, Qt::Key_F4);
+    EXPECT_TRUE(p.sound.muted());
+    EXPECT_TRUE(p.actions.isChecked(ActionId::Mute));
+    press(&p.form1, Qt::Key_F4);
+    EXPECT_FALSE(p.sound.muted());
+    EXPECT_FALSE(p.actions.isChecked(ActionId::Mute));
 }
 
 }  // namespace

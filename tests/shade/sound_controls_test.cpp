@@ -13,6 +13,8 @@
 namespace kova::test {
 namespace {
 
+using panels::ActionId;
+
 // pcm16_44k_stereo.wav: 5 s of 1000 Hz at -20 dBFS.
 const char* kTone = "pcm16_44k_stereo.wav";
 
@@ -22,14 +24,13 @@ protected:
         engine::setCaptureEnabled(false);
         PanelTest::TearDown();
     }
-    // Opens `name` through the panel (which plays it) on the untimed output
+    // Opens `name` through the player (which plays it) on the untimed output
     // and returns the left channel of everything rendered to the end.
-    std::vector<float> playToEnd(panels::Form1& f, const char* name) {
+    std::vector<float> playToEnd(app::Program& p, const char* name) {
         engine::setOutputMode(engine::OutputMode::NullUntimed);
         engine::setCaptureEnabled(true);
         engine::takeCapturedAudio();
-        f.st.diswin = fixture(name);
-        f.NormalOpen();
+        p.player.openFile(fixture(name));
         EXPECT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 0; }, 20000));
         const engine::CapturedAudio a = engine::takeCapturedAudio();
         std::vector<float> left;
@@ -37,10 +38,12 @@ protected:
             left.push_back(a.samples[i]);
         return left;
     }
+    static void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 };
 
 TEST_F(SoundControlsTest, PitchBarSendsItsValueAndShowsThePitchInForce) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     for (int v : {300, 50, 150, 100}) {
         f.hscPitch->setValue(v);
         EXPECT_EQ(vbmp3_getPitch(), v);
@@ -58,7 +61,8 @@ TEST_F(SoundControlsTest, PitchBarSendsItsValueAndShowsThePitchInForce) {
 }
 
 TEST_F(SoundControlsTest, ClickOnThePitchTextResetsTo100AndSendsNothingAt100) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     f.hscPitch->setValue(250);
     QTest::mouseClick(f.txtPitch, Qt::LeftButton);
     EXPECT_EQ(f.hscPitch->value(), 100);
@@ -71,7 +75,8 @@ TEST_F(SoundControlsTest, ClickOnThePitchTextResetsTo100AndSendsNothingAt100) {
 }
 
 TEST_F(SoundControlsTest, SpeedButtonsSetTheTempoStepAndTheLabel) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     EXPECT_EQ(f.lbspd->text(), "x1");
     struct Case {
         panels::ImageButton* button;
@@ -83,74 +88,78 @@ TEST_F(SoundControlsTest, SpeedButtonsSetTheTempoStepAndTheLabel) {
     for (const Case& c : cases) {
         emit c.button->clicked();
         EXPECT_EQ(f.lbspd->text(), c.label);
-        const auto left = playToEnd(f, kTone);
+        const auto left = playToEnd(p, kTone);
         EXPECT_NEAR(double(left.size()) / 44100, c.seconds, c.seconds * 0.03) << c.label;
     }
 }
 
 TEST_F(SoundControlsTest, DoubleThenNormalEndsAtNormalSpeed) {
-    auto& f = start();
-    emit f.cmdx2->clicked();
-    emit f.cmdNomal->clicked();
-    EXPECT_EQ(f.lbspd->text(), "x1");
-    EXPECT_NEAR(double(playToEnd(f, kTone).size()) / 44100, 5.0, 0.15);
+    auto& p = start();
+    emit p.form1.cmdx2->clicked();
+    emit p.form1.cmdNomal->clicked();
+    EXPECT_EQ(p.form1.lbspd->text(), "x1");
+    EXPECT_NEAR(double(playToEnd(p, kTone).size()) / 44100, 5.0, 0.15);
 }
 
 TEST_F(SoundControlsTest, FadeInBoxAndOperations) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     const std::size_t r = 44100;
     auto rampsUp = [&] {
-        const auto left = playToEnd(f, kTone);
+        const auto left = playToEnd(p, kTone);
         return rmsDb(left, 0, r / 20) < rmsDb(left, 3 * r, 4 * r) - 20;
     };
-    QTest::mouseClick(f.chkFadeIn, Qt::LeftButton, {}, QPoint(5, f.chkFadeIn->height() / 2));
+    clickBox(f.chkFadeIn);
     ASSERT_TRUE(f.chkFadeIn->isChecked());
-    EXPECT_TRUE(f.menus.mnFadeIn);
+    EXPECT_TRUE(p.actions.isChecked(ActionId::FadeIn));
+    EXPECT_TRUE(p.sound.fadeIn());
     EXPECT_TRUE(rampsUp());
 
-    f.FadeInOff();
+    p.sound.setFadeIn(false);
     EXPECT_FALSE(f.chkFadeIn->isChecked());
-    EXPECT_FALSE(f.menus.mnFadeIn);
+    EXPECT_FALSE(p.actions.isChecked(ActionId::FadeIn));
     EXPECT_FALSE(rampsUp());
 
-    f.FadeInOn();
-    EXPECT_TRUE(f.menus.mnFadeIn);
-    // Already checked: FadeInOn still tells the engine.
+    p.sound.setFadeIn(true);
+    EXPECT_TRUE(f.chkFadeIn->isChecked());
+    EXPECT_TRUE(p.actions.isChecked(ActionId::FadeIn));
+    // Already on: switching it on again still tells the engine.
     vbmp3_setFadeIn(0);
-    f.FadeInOn();
+    p.sound.setFadeIn(true);
     EXPECT_TRUE(rampsUp());
 }
 
 TEST_F(SoundControlsTest, FadeOutBoxAndOperations) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     const std::size_t r = 44100;
     auto rampsDown = [&] {
-        const auto left = playToEnd(f, kTone);
+        const auto left = playToEnd(p, kTone);
         return left.size() > r && rmsDb(left, left.size() - r / 20, left.size()) < rmsDb(left, r / 10, r / 2) - 20;
     };
-    QTest::mouseClick(f.chkFadeOut, Qt::LeftButton, {}, QPoint(5, f.chkFadeOut->height() / 2));
+    clickBox(f.chkFadeOut);
     ASSERT_TRUE(f.chkFadeOut->isChecked());
-    EXPECT_TRUE(f.menus.mnFadeOut);
+    EXPECT_TRUE(p.actions.isChecked(ActionId::FadeOut));
     EXPECT_TRUE(rampsDown());
-    QTest::mouseClick(f.chkFadeOut, Qt::LeftButton, {}, QPoint(5, f.chkFadeOut->height() / 2));
-    EXPECT_FALSE(f.menus.mnFadeOut);
+    clickBox(f.chkFadeOut);
+    EXPECT_FALSE(f.chkFadeOut->isChecked());
+    EXPECT_FALSE(p.actions.isChecked(ActionId::FadeOut));
     EXPECT_FALSE(rampsDown());
-    f.FadeOutOn();
+    p.sound.setFadeOut(true);
     EXPECT_TRUE(f.chkFadeOut->isChecked());
     EXPECT_TRUE(rampsDown());
-    f.FadeOutOff();
+    p.sound.setFadeOut(false);
     EXPECT_FALSE(f.chkFadeOut->isChecked());
-    EXPECT_FALSE(f.menus.mnFadeOut);
+    EXPECT_FALSE(p.actions.isChecked(ActionId::FadeOut));
 }
 
 TEST_F(SoundControlsTest, FadeOutNowStopsThePlayEarly) {
-    auto& f = start();
+    auto& p = start();
     engine::setCaptureEnabled(true);
     engine::takeCapturedAudio();
-    f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");  // 10 s
-    f.NormalOpen();
+    ASSERT_TRUE(p.player.openFile(fixture("l3_44k_joint_cbr128.mp3")));  // 10 s
     ASSERT_EQ(vbmp3_getState(nullptr), 1);
-    emit f.cmdFadeOutNow->clicked();
+    emit p.form1.cmdFadeOutNow->clicked();
     ASSERT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 0; }, 12000));
     const auto heard = engine::takeCapturedAudio();
     ASSERT_GT(heard.channels, 0);
@@ -158,33 +167,36 @@ TEST_F(SoundControlsTest, FadeOutNowStopsThePlayEarly) {
 }
 
 TEST_F(SoundControlsTest, RepeatBoxAndOperations) {
-    auto& f = start();
-    QTest::mouseClick(f.chrepeat, Qt::LeftButton, {}, QPoint(5, f.chrepeat->height() / 2));
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    clickBox(f.chrepeat);
     EXPECT_TRUE(f.chrepeat->isChecked());
-    EXPECT_TRUE(f.menus.mnRepeat);
-    f.RepeatOff();
+    EXPECT_TRUE(p.actions.isChecked(ActionId::Repeat));
+    EXPECT_TRUE(p.sound.repeat());
+    p.sound.setRepeat(false);
     EXPECT_FALSE(f.chrepeat->isChecked());
-    EXPECT_FALSE(f.menus.mnRepeat);
-    f.RepeatOn();
+    EXPECT_FALSE(p.actions.isChecked(ActionId::Repeat));
+    p.sound.setRepeat(true);
     EXPECT_TRUE(f.chrepeat->isChecked());
-    EXPECT_TRUE(f.menus.mnRepeat);
+    EXPECT_TRUE(p.actions.isChecked(ActionId::Repeat));
 }
 
 TEST_F(SoundControlsTest, SpeedIsNotStoredButFadesAndRepeatAre) {
     {
-        auto& f = start();
-        emit f.cmdx3->clicked();
-        f.FadeInOn();
-        f.FadeOutOn();
-        f.RepeatOn();
-        f.end_Click();
+        auto& p = start();
+        emit p.form1.cmdx3->clicked();
+        p.sound.setFadeIn(true);
+        p.sound.setFadeOut(true);
+        p.sound.setRepeat(true);
+        p.end_Click();
     }
-    form.reset();
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     EXPECT_EQ(f.lbspd->text(), "x1");
-    EXPECT_TRUE(f.chkFadeIn->isChecked() && f.menus.mnFadeIn);
-    EXPECT_TRUE(f.chkFadeOut->isChecked() && f.menus.mnFadeOut);
-    EXPECT_TRUE(f.chrepeat->isChecked() && f.menus.mnRepeat);
+    EXPECT_EQ(p.sound.speedStep(), 1);
+    EXPECT_TRUE(f.chkFadeIn->isChecked() && p.actions.isChecked(ActionId::FadeIn));
+    EXPECT_TRUE(f.chkFadeOut->isChecked() && p.actions.isChecked(ActionId::FadeOut));
+    EXPECT_TRUE(f.chrepeat->isChecked() && p.actions.isChecked(ActionId::Repeat));
 }
 
 }  // namespace

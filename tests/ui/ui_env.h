@@ -1,27 +1,26 @@
-// A main panel in a fresh program folder, on the engine's null output.
+// The whole program in a fresh program folder, on the engine's null output.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include "app/program.h"
 #include "config/ini.h"
 #include "engine/engine_control.h"
-#include "panels/form1.h"
 
 // Readable test messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kova::test {
 
-inline QString fixture(const char* name) {
-    return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name);
-}
+inline QString fixture(const char* name) { return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name); }
 
 // Processes events until `done` or timeoutMs.
 template <class F>
@@ -43,20 +42,20 @@ protected:
         engine::setOutputMode(engine::OutputMode::NullTimed);
     }
     void TearDown() override {
-        if (form) {
-            vbmp3_stop();
-            form.reset();
-        }
+        // The program stops and frees the engine when it goes.
+        program.reset();
         vbmp3_free();
         config::setIniFolderOverride(QString());
     }
-    // Creates the panel and runs its start-up with these arguments.
-    panels::Form1& start(const QStringList& args = {}) {
-        form = std::make_unique<panels::Form1>();
-        form->quitApplication = [this] { ++quits; };
-        form->showMessage = [this](QMessageBox::Icon, const QString&, const QString& text) { messages << text; };
-        EXPECT_TRUE(form->startUp(args, dir.path()));
-        return *form;
+    // Makes the program and runs its start-up with these arguments. Ending
+    // counts in `quits`, message boxes land in `messages`.
+    app::Program& start(const QStringList& args = {}) {
+        program.reset();
+        program = std::make_unique<app::Program>();
+        program->quitApplication = [this] { ++quits; };
+        program->showMessage = [this](QMessageBox::Icon, const QString&, const QString& text) { messages << text; };
+        EXPECT_TRUE(program->startUp(args, dir.path()));
+        return *program;
     }
     void writeIni(const QByteArray& text) {
         QFile f(dir.filePath("KOVA.ini"));
@@ -69,7 +68,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<panels::Form1> form;
+    std::unique_ptr<app::Program> program;
     int quits = 0;
     QStringList messages;
 };
