@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
+
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "panels/win_move.h"
@@ -28,6 +32,31 @@ Program::Program() {
     connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
+    m_autosave.setSingleShot(true);
+    m_autosave.setInterval(2000);
+    connect(&m_autosave, &QTimer::timeout, this, &Program::saveIfChanged);
+    connect(&settings, &config::Settings::changed, this, [this] { m_autosave.start(); });
+}
+
+void Program::saveIfChanged() {
+    if (ended() || settings.st.TxtStartUp == QLatin1String("1")) return;
+    panels.storeGeometry();
+    const QString now = settings.snapshot(player.flags.ControlledMode);
+    if (now == m_savedSnapshot) return;
+    if (settings.saveFile(player.flags.ControlledMode)) m_savedSnapshot = now;
+}
+
+void Program::checkConfigFolder() {
+    // Said once, at start: otherwise every change would be lost at the end
+    // of the session without a word.
+    const QString folder = config::IniPath();
+    const QFileInfo dir(folder), file(config::iniFilePath());
+    const bool writable = dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable())
+                                      : QDir().mkpath(folder);
+    if (writable) return;
+    const QString text = QStringLiteral("設定を保存できません（書き込めないフォルダ）: ") + folder;
+    std::fprintf(stderr, "kova: %s\n", qPrintable(text));
+    showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"), text);
 }
 
 Program::~Program() {
@@ -97,6 +126,7 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
                     QStringLiteral("VBMP3.DLLを本プログラムと同じフォルダに置いてください！"));
         return false;
     }
+    checkConfigFolder();
     KOVAini(!cmd.file.isEmpty());
     if (!cmd.file.isEmpty()) {
         settings.st.diswin = cmd.file;
@@ -111,6 +141,13 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
         actions.setChecked(ActionId::AlwaysOnTop, true);
         panels.setAlwaysOnTop(true);
     }
+    m_savedSnapshot = settings.snapshot(player.flags.ControlledMode);
+    // Changes that bypass the settings' signal (a panel moved, a field set
+    // directly) are caught by a slower look.
+    auto* sweep = new QTimer(this);
+    sweep->setInterval(10000);
+    connect(sweep, &QTimer::timeout, this, &Program::saveIfChanged);
+    sweep->start();
     CommandLineSplit(cmd.options);
     return true;
 }
@@ -125,13 +162,14 @@ void Program::KOVAini(bool fileFromCommandLine) {
         // of the screen rather than in a corner.
         const QRectF g = panels::geometryTwips(&form1);
         panels::moveTwips(&form1, panels::screenCycleStep(0, g.size(), panels::GetWorkArea(&form1),
-                                                          panels::screenSizeTwips(&form1))
+                                                          panels::screenGeometryTwips(&form1))
                                       .topLeft);
         panels.LockPanelsToWorkArea();
     } else {
         const QPointF pos(settings.single(Key::Left), settings.single(Key::Top));
         panels::moveTwips(&form1, panels::keepOnSomeScreen(QRectF(pos, panels::geometryTwips(&form1).size())));
     }
+    if (settings.st.LbM3uList.isEmpty()) settings.st.LbM3uList = config::IniPath() + QStringLiteral("KOVA.m3u");
     sound.applySettings();
     player.applySettings();
     form1.applySettings();

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -81,6 +82,10 @@ public:
     void btgEQ_Click();                 // shows the equalizer window, or closes it
     void bteject_Click();               // the file-selection window, modal
 
+    // Saves the settings now when anything changed since the last save
+    // (not while saving is switched off, nor after the exit save).
+    void saveIfChanged();
+
 signals:
     // Right-click on a panel face: the tray owner's main popup menu.
     void mainMenuRequested(const QPoint& globalPos);
@@ -89,11 +94,16 @@ signals:
 
 private:
     void bindActions();
+    void checkConfigFolder();
     void followState();
     void KOVAini(bool fileFromCommandLine);
     void powerOff(bool quitOnly);
 
     player::Form3* m_form3 = nullptr;
+    // Changes are saved a moment after they are made, so that a session
+    // that ends without a quit (the display gone, a kill) keeps them.
+    QTimer m_autosave;
+    QString m_savedSnapshot;
     QPointer<sound::frmGE> m_frmGE;
 };
 

@@ -6,6 +6,8 @@
 #include "sound/equalizer.h"
 #include "sound/frm_ge.h"
 
+#include <iterator>
+
 namespace kova::app {
 namespace {
 
@@ -46,7 +48,9 @@ void Program::CommandLineSplit(const QStringList& options) {
         } else if (o == QLatin1String("/pchd")) {
             sound.setPitch(pitchDown(sound.pitch()));
         } else if (o.startsWith(QLatin1String("/pch"))) {
-            sound.setPitch(kPitchSteps[numberAfter(o, 4)]);
+            // Callers pass options as given; a step outside the table is skipped.
+            const int step = numberAfter(o, 4);
+            if (step >= 0 && step < int(std::size(kPitchSteps))) sound.setPitch(kPitchSteps[step]);
         } else if (o == QLatin1String("/d")) {
             panels.setControlled();
             emit trayIconRemovalRequested();

@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/program.h"
 #include "config/ini.h"
 #include "engine/engine_control.h"
-#include "panels/form1.h"
 #include "sound/wave_canvas.h"
 
 namespace {
@@ -64,18 +64,20 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     kova::config::setIniFolderOverride(dir.path());
     kova::engine::setOutputMode(kova::engine::OutputMode::NullTimed);
-    if (!vbmp3_init()) {
-        std::fprintf(stderr, "engine did not start\n");
-        return 1;
-    }
     int rc = 0;
     {
-        kova::panels::Form1 form;
-        form.quitApplication = [] {};
-        form.TimeView.stop();  // the bench runs the ticks itself
-        form.show();
-        OpenInfo info{};
-        if ((vbmp3_open(argv[1], &info) & 0xFFFF) == 0 || !vbmp3_play()) {
+        kova::app::Program program;
+        program.quitApplication = [] {};
+        program.showMessage = [](QMessageBox::Icon, const QString&, const QString& text) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        };
+        if (!program.startUp({}, dir.path())) return 1;  // the engine did not start
+        kova::panels::Form1& form = program.form1;
+        const bool playing = program.player.openFile(QString::fromLocal8Bit(argv[1]));
+        // The bench runs the view ticks itself; the clock is not part of them.
+        form.TimeView.stop();
+        form.TimeNow.stop();
+        if (!playing) {
             std::fprintf(stderr, "cannot play %s\n", argv[1]);
             rc = 1;
         } else {
@@ -90,8 +92,7 @@ int main(int argc, char** argv) {
             std::printf("oscilloscope_median_ms %.4f\noscilloscope_p95_ms %.4f\n", percentile(scope, 0.5),
                         percentile(scope, 0.95));
         }
-        vbmp3_stop();
+        // The program stops and frees the engine when it goes.
     }
-    vbmp3_free();
     return rc;
 }

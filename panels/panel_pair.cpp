@@ -108,7 +108,7 @@ void PanelPair::setControlled() {
 void PanelPair::btScr_Click() {
     QWidget& panel = current();
     const ScreenStep step =
-        screenCycleStep(m_flags.ScrState, geometryTwips(&panel).size(), GetWorkArea(&panel), screenSizeTwips(&panel));
+        screenCycleStep(m_flags.ScrState, geometryTwips(&panel).size(), GetWorkArea(&panel), screenGeometryTwips(&panel));
     moveTwips(&panel, step.topLeft);
     m_flags.ScrState = step.nextState;
     // Both panels share the position; the docked lyrics window follows once

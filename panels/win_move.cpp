@@ -23,10 +23,11 @@ WorkArea GetWorkArea(const QWidget* onScreenOf) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-QSizeF screenSizeTwips(const QWidget* onScreenOf) {
+QRectF screenGeometryTwips(const QWidget* onScreenOf) {
     QScreen* s = screenOf(onScreenOf);
     if (!s) return {};
-    return QSizeF(s->geometry().size()) * kTwipsPerPixel;
+    const QRect g = s->geometry();
+    return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel};
 }
 
 QPointF lockToWorkArea(const QRectF& p, const WorkArea& w) {
@@ -40,7 +41,7 @@ QPointF lockToWorkArea(const QRectF& p, const WorkArea& w) {
     return {left, top};
 }
 
-ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w, const QSizeF& screen) {
+ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w, const QRectF& screen) {
     const double wt = w.top * kTwipsPerPixel, wb = w.bottom * kTwipsPerPixel;
     const double wl = w.left * kTwipsPerPixel, wr = w.right * kTwipsPerPixel;
     switch (scrState) {
@@ -53,7 +54,10 @@ ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w,
         case 5:
             return {{wr - panel.width(), wb - panel.height()}, 1};
         default:
-            return {{(screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2}, 2};
+            // The centre of the panel's own screen, wherever that screen lies.
+            return {{screen.left() + (screen.width() - panel.width()) / 2,
+                     screen.top() + (screen.height() - panel.height()) / 2},
+                    2};
     }
 }
 

@@ -23,8 +23,8 @@ struct WorkArea {
 // The work area of the screen the widget is on (the primary screen when it
 // has none yet).
 WorkArea GetWorkArea(const QWidget* onScreenOf = nullptr);
-// The whole screen size in twips.
-QSizeF screenSizeTwips(const QWidget* onScreenOf = nullptr);
+// The whole screen in twips, at its place among the screens.
+QRectF screenGeometryTwips(const QWidget* onScreenOf = nullptr);
 
 // The edge lock: a panel closer than 240 twips to an edge of the work area
 // (or beyond it) snaps flush to that edge. Returns the new top-left.
@@ -36,7 +36,7 @@ struct ScreenStep {
     QPointF topLeft;
     int nextState;
 };
-ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w, const QSizeF& screen);
+ScreenStep screenCycleStep(int scrState, const QSizeF& panel, const WorkArea& w, const QRectF& screen);
 
 // Keeps the small file menu (1515 x 375 twips) inside the work area.
 QPointF fitSubMenu(const QPointF& topLeft, const WorkArea& w);

@@ -26,7 +26,7 @@ frmNetwork::frmNetwork(QString& netPath, QWidget* parent)
     setAcceptDrops(true);
     Label1 = new QLabel(QStringLiteral("フォルダ/ネットワークフォルダ名："), this);
     // Where a network path starts on this system: at the root.
-    TxtNetwork = new QLineEdit(QStringLiteral("/"), this);
+    TxtNetwork = new QLineEdit(this);
     TxtNetwork->setObjectName(QStringLiteral("TxtNetwork"));
     TxtNetwork->setToolTip(QStringLiteral("開きたいパスを入力します"));
     TxtNetwork->installEventFilter(this);

@@ -1,4 +1,4 @@
-// The file-selection window on a real main panel: OK, Cancel, the history
+// The file-selection window in the whole program: OK, Cancel, the history
 // and its settings keys, the lists following the current file.
 #include <QAction>
 #include <QLabel>
@@ -40,16 +40,16 @@ protected:
 }  // namespace
 
 TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
-    auto& f = start();
-    Form3& w = f.form3();
+    auto& p = start();
+    Form3& w = p.form3();
     EXPECT_EQ(w.history(), none(10)) << "unused items read None...";
     EXPECT_EQ(w.History[0]->objectName(), QStringLiteral("History01"));
     EXPECT_EQ(w.History[9]->objectName(), QStringLiteral("History10"));
 
     const QString a = music + "/a.mp3", b = music + "/b.mp3";
     openThroughOk(w, music, "a.mp3");
-    EXPECT_EQ(f.st.diswin, a);
-    EXPECT_EQ(f.lbState->text(), QStringLiteral("PLAY"));
+    EXPECT_EQ(p.settings.st.diswin, a);
+    EXPECT_EQ(p.form1.lbState->text(), QStringLiteral("PLAY"));
     openThroughOk(w, music, "a.mp3");
     EXPECT_EQ(w.history(), QStringList({a, a}) + none(8)) << "the same file twice takes two items";
 
@@ -58,8 +58,8 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
     const QStringList before = w.history();
     w.History[4]->trigger();
     EXPECT_TRUE(w.FromHistory);
-    EXPECT_EQ(f.st.diswin, b);
-    EXPECT_EQ(f.lbState->text(), QStringLiteral("PLAY"));
+    EXPECT_EQ(p.settings.st.diswin, b);
+    EXPECT_EQ(p.form1.lbState->text(), QStringLiteral("PLAY"));
     EXPECT_EQ(w.history(), before);
     // The next OK records again, and the oldest item drops out.
     w.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3", "/x/7.mp3", "/x/8.mp3", "/x/9.mp3",
@@ -73,28 +73,27 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
     const QStringList now = w.history();
     w.setHistory(QStringList{a});
     w.History[3]->trigger();
-    EXPECT_EQ(f.lbTrackName->text(), QStringLiteral("ERROR"));
+    EXPECT_EQ(p.form1.lbTrackName->text(), QStringLiteral("ERROR"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Error!"));
-    EXPECT_EQ(f.form3Caption, QStringLiteral("Error!"));
     EXPECT_EQ(w.history(), QStringList{a} + none(9));
 }
 
 TEST_F(Form3Test, AnAmpersandInAPathShowsAsItIs) {
-    auto& f = start();
-    f.form3().setHistory({"/music/Rock & Roll.mp3"});
-    EXPECT_EQ(f.form3().History[0]->text(), QStringLiteral("/music/Rock && Roll.mp3"));
-    EXPECT_EQ(f.form3().history().first(), QStringLiteral("/music/Rock & Roll.mp3"));
+    auto& p = start();
+    p.form3().setHistory({"/music/Rock & Roll.mp3"});
+    EXPECT_EQ(p.form3().History[0]->text(), QStringLiteral("/music/Rock && Roll.mp3"));
+    EXPECT_EQ(p.form3().history().first(), QStringLiteral("/music/Rock & Roll.mp3"));
 }
 
 TEST_F(Form3Test, OkOnAFolderThatVanishedWarnsAndKeepsTheCurrentFile) {
-    auto& f = start();
-    Form3& w = f.form3();
+    auto& p = start();
+    Form3& w = p.form3();
     openThroughOk(w, music, "b.mp3");
-    ASSERT_EQ(f.st.diswin, music + "/b.mp3");
+    ASSERT_EQ(p.settings.st.diswin, music + "/b.mp3");
     const QString other = QDir(dir.path()).canonicalPath() + "/other";
     QDir().mkpath(other);
     ASSERT_TRUE(QFile::copy(music + "/a.mp3", other + "/c.mp3"));
-    f.bteject_Click();
+    p.bteject_Click();
     ASSERT_TRUE(w.isVisible());
     ASSERT_TRUE(w.Dir2->setPath(other));
     ASSERT_TRUE(w.File2->setFileName("c.mp3"));
@@ -102,7 +101,7 @@ TEST_F(Form3Test, OkOnAFolderThatVanishedWarnsAndKeepsTheCurrentFile) {
     w.Command1_Click();
     EXPECT_EQ(messages, QStringList{QStringLiteral("ファイルを開く事ができません") + other + "/c.mp3"});
     EXPECT_EQ(w.windowTitle(), Form3::kCaption);
-    EXPECT_EQ(f.st.diswin, music + "/b.mp3");
+    EXPECT_EQ(p.settings.st.diswin, music + "/b.mp3");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.history().first(), music + "/b.mp3");
 
@@ -115,13 +114,13 @@ TEST_F(Form3Test, OkOnAFolderThatVanishedWarnsAndKeepsTheCurrentFile) {
 }
 
 TEST_F(Form3Test, OpenButtonShowsTheWindowAtTheCurrentFileAndOkHidesIt) {
-    auto& f = start();
-    f.st.diswin = music + "/b.mp3";
-    f.NormalOpen();
-    Form3& w = f.form3();
+    auto& p = start();
+    p.settings.st.diswin = music + "/b.mp3";
+    p.player.NormalOpen();
+    Form3& w = p.form3();
     EXPECT_EQ(w.Dir2->path(), music) << "playback points the lists at the file's folder";
     ASSERT_TRUE(w.Dir2->setPath(QStringLiteral("/")));
-    f.bteject_Click();
+    p.bteject_Click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("File Select(MPx or WAV Audio file)"));
     EXPECT_EQ(w.Dir2->path(), music);
@@ -130,11 +129,11 @@ TEST_F(Form3Test, OpenButtonShowsTheWindowAtTheCurrentFileAndOkHidesIt) {
     // A double click on a file is OK.
     w.File2->setFileName("a.mp3");
     emit w.File2->fileDoubleClicked();
-    EXPECT_EQ(f.st.diswin, music + "/a.mp3");
+    EXPECT_EQ(p.settings.st.diswin, music + "/a.mp3");
     EXPECT_FALSE(w.isVisible()) << "opening hides the window";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("File Select(Audio file)"));
-    EXPECT_EQ(f.windowTitle(), music + "/a.mp3：KOVA");
-    f.bteject_Click();
+    EXPECT_EQ(p.form1.windowTitle(), music + "/a.mp3：KOVA");
+    p.bteject_Click();
     w.Command2_Click();
     EXPECT_FALSE(w.isVisible());
 }
@@ -144,13 +143,13 @@ TEST_F(Form3Test, HistoryAndFolderComeFromTheSettingsAndGoBack) {
                  "[KOVA]\nVersion=201RSX\n[Setting]\nFileName=%1/a.mp3\n[History]\n01=%1/a.mp3\n02=/gone.mp3\n03=\n")
                  .arg(music)
                  .toUtf8());
-    auto& f = start();
-    Form3& w = f.form3();
+    auto& p = start();
+    Form3& w = p.form3();
     EXPECT_EQ(w.history(), QStringList({music + "/a.mp3", "/gone.mp3"}) + none(8));
     EXPECT_EQ(w.Dir2->path(), music) << "the reopened file's folder";
     EXPECT_EQ(w.Drive2->drive(), w.Drive2->currentEntry()->driveText());
     openThroughOk(w, music, "b.mp3");
-    f.SavKOVAini();
+    p.SavKOVAini();
     const QString ini = iniText();
     EXPECT_TRUE(
         ini.contains(QStringLiteral("[History]\n01=%1/b.mp3\n02=%1/a.mp3\n03=/gone.mp3\n04=None...\n").arg(music)))
@@ -158,9 +157,9 @@ TEST_F(Form3Test, HistoryAndFolderComeFromTheSettingsAndGoBack) {
 }
 
 TEST_F(Form3Test, FileMenuFolderButtonsServeTheFileSelectionWindowFirst) {
-    auto& f = start();
-    Form3& w = f.form3();
-    f.bteject_Click();
+    auto& p = start();
+    Form3& w = p.form3();
+    p.bteject_Click();
     // Another picker, visible too, comes later in the order.
     QWidget other;
     tools::DriveList otherDrive(&other);
@@ -169,14 +168,14 @@ TEST_F(Form3Test, FileMenuFolderButtonsServeTheFileSelectionWindowFirst) {
     tools::registerPicker(tools::PickerId::Listpic, &other, &otherDrive, &otherFolder);
     other.show();
 
-    auto* menu = new tools::frmSubMenu(f.st.TxtNetPath);
+    auto* menu = new tools::frmSubMenu(p.settings.st.TxtNetPath);
     menu->imgProg_Click();
     EXPECT_EQ(w.LbSysDir->text(), config::IniPath());
     EXPECT_EQ(w.Dir2->path(), QDir::cleanPath(dir.path()));
     EXPECT_EQ(otherFolder.path(), QStringLiteral("/"));
 
     w.hide();
-    menu = new tools::frmSubMenu(f.st.TxtNetPath);
+    menu = new tools::frmSubMenu(p.settings.st.TxtNetPath);
     menu->imgProg_Click();
     EXPECT_EQ(otherFolder.path(), QDir::cleanPath(dir.path())) << "the next visible picker";
 }

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "app/program.h"
 #include "config/ini.h"
-#include "panels/form1.h"
 #include "player/form3.h"
 #include "player/frm_cd.h"
 #include "tools/frm_network.h"
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
         f.open(QIODevice::WriteOnly);
     }
 
-    kova::panels::Form1 panel;
-    panel.showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
-    panel.st.diswin = music + "/01 - 始まりの歌.mp3";
-    kova::player::Form3& w = panel.form3();
+    kova::app::Program program;
+    program.showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
+    program.settings.st.diswin = music + "/01 - 始まりの歌.mp3";
+    kova::player::Form3& w = program.form3();
     w.setHistory({music + "/02 - Blue Sky.MP3", music + "/04 - Rock & Roll.mp2", "/home/user/曲.mp3"});
-    panel.bteject_Click();
+    program.bteject_Click();
     w.File2->setFileName(QStringLiteral("02 - Blue Sky.MP3"));
     app.processEvents();
     w.grab().save(out + "/form3.png");
@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
     w.PopUpHistory->adjustSize();
     w.PopUpHistory->grab().save(out + "/form3_history.png");
 
-    auto* menu = new kova::tools::frmSubMenu(panel.st.TxtNetPath);
+    auto* menu = new kova::tools::frmSubMenu(program.settings.st.TxtNetPath);
     menu->OTimer.stop();
     while (!(menu->heightDone && menu->widthDone)) menu->OTimer_Timer();
     menu->show();
     app.processEvents();
     menu->grab().save(out + "/frmSubMenu.png");
 
-    auto* entry = new kova::tools::frmNetwork(panel.st.TxtNetPath);
+    auto* entry = new kova::tools::frmNetwork(program.settings.st.TxtNetPath);
     entry->TxtNetwork->setText(music + "/");
     entry->show();
     app.processEvents();

@@ -90,7 +90,8 @@ TEST(WinMove, EdgeLockSnapsWithinSixteenPixels) {
 
 TEST(WinMove, ScreenCycleVisitsCentreAndTheFourCorners) {
     const panels::WorkArea w{0, 0, 1920, 1040};
-    const QSizeF panel(4380, 2250), screen(1920 * 15, 1080 * 15);
+    const QSizeF panel(4380, 2250);
+    const QRectF screen(0, 0, 1920 * 15, 1080 * 15);
     int state = 0;
     std::vector<QPointF> visited;
     for (int i = 0; i < 6; ++i) {
@@ -104,6 +105,11 @@ TEST(WinMove, ScreenCycleVisitsCentreAndTheFourCorners) {
     EXPECT_EQ(visited, expected);
     // "/scr3" sets the state to 4: bottom-left, then bottom-right.
     EXPECT_EQ(panels::screenCycleStep(4, panel, w, screen).topLeft, QPointF(0, b));
+    // On a second screen to the right the centre is that screen's.
+    const QRectF second(1920 * 15, 0, 1280 * 15, 1024 * 15);
+    const panels::WorkArea w2{1920, 0, 3200, 1024};
+    EXPECT_EQ(panels::screenCycleStep(0, panel, w2, second).topLeft,
+              QPointF(1920 * 15 + (1280 * 15 - 4380) / 2.0, (1024 * 15 - 2250) / 2.0));
 }
 
 TEST(WinMove, SubMenuStaysInside) {

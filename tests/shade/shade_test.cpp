@@ -1,11 +1,12 @@
 // The shade panel: its layout, the switch to and from the main panel with the
-// shared position and the edge lock, its buttons, labels, keys and the start
-// in the shade panel.
+// shared position and the edge lock, its buttons, labels, keys, minimising
+// and the start in the shade panel.
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
 
 #include "../ui/ui_env.h"
+#include "config/twips.h"
 #include "panels/form8.h"
 #include "panels/title_area.h"
 #include "panels/widgets/image_button.h"
@@ -14,18 +15,41 @@
 namespace kova::test {
 namespace {
 
+using config::Key;
+using panels::ActionId;
+using panels::Form1;
 using panels::Form8;
-using panels::tw;
 
 class ShadeTest : public PanelTest {
 protected:
-    Form8& shadeOf(panels::Form1& f) { return *f.form8; }
-    QRect workArea(QWidget* w) { return w->screen()->availableGeometry(); }
+    static QRect workArea(QWidget* w) { return w->screen()->availableGeometry(); }
+    // A double click on a title as a mouse delivers it: press, release,
+    // press, double click, release.
+    static void doubleClickTitle(panels::TitleArea* title) {
+        QTest::mousePress(title, Qt::LeftButton);
+        QTest::mouseRelease(title, Qt::LeftButton);
+        QTest::mousePress(title, Qt::LeftButton);
+        QTest::mouseDClick(title, Qt::LeftButton);
+        QTest::mouseRelease(title, Qt::LeftButton);
+    }
+};
+
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* w) { w->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
 };
 
 TEST_F(ShadeTest, EveryControlSitsAtItsPlace) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
+    auto& p = start();
+    Form8& s = p.form8;
     EXPECT_EQ(s.size(), QSize(tw(4380), tw(345)));
     struct Place {
         QWidget* w;
@@ -39,8 +63,9 @@ TEST_F(ShadeTest, EveryControlSitsAtItsPlace) {
         {s.btejectS, 2640, 180, 270, 150},    {s.btPgmS, 2920, 180, 270, 150},   {s.lbStateS, 3240, 180, 510, 135},
         {s.lbPlaytimeS, 3240, 180, 510, 135}, {s.btEQS, 3810, 180, 270, 150},    {s.btconfigS, 4080, 180, 270, 150},
     };
-    for (const Place& p : places)
-        EXPECT_EQ(p.w->geometry(), QRect(tw(p.l), tw(p.t), tw(p.width), tw(p.height))) << p.w->toolTip().toStdString();
+    for (const Place& pl : places)
+        EXPECT_EQ(pl.w->geometry(), QRect(tw(pl.l), tw(pl.t), tw(pl.width), tw(pl.height)))
+            << pl.w->toolTip().toStdString();
     // As designed: previous/next hidden behind their inactive pictures, the
     // state label shown, the time label hidden.
     EXPECT_TRUE(s.btRetS->isHidden() && s.btNextS->isHidden());
@@ -51,15 +76,17 @@ TEST_F(ShadeTest, EveryControlSitsAtItsPlace) {
 }
 
 TEST_F(ShadeTest, RoundTripSharesThePositionAndLocksToTheEdges) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    f.st.TxtTagOutPut = "0";
+    auto& p = start();
+    Form1& f = p.form1;
+    Form8& s = p.form8;
+    p.settings.st.TxtTagOutPut = "0";
     f.move(120, 90);
     QTest::mouseDClick(f.btTitle, Qt::LeftButton);
     ASSERT_TRUE(s.isVisible());
     EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(p.panels.shadeShown());
     EXPECT_EQ(s.pos(), QPoint(120, 90));
-    EXPECT_EQ(f.st.TxtWindow, "1");
+    EXPECT_EQ(p.settings.st.TxtWindow, "1");
 
     // 5 pixels from the work area's left edge: the lock snaps it on return,
     // even with the edge lock switched off for drags.
@@ -68,7 +95,7 @@ TEST_F(ShadeTest, RoundTripSharesThePositionAndLocksToTheEdges) {
     emit s.btnomS->clicked();
     EXPECT_FALSE(s.isVisible());
     ASSERT_TRUE(f.isVisible());
-    EXPECT_EQ(f.st.TxtWindow, "0");
+    EXPECT_EQ(p.settings.st.TxtWindow, "0");
     EXPECT_EQ(f.pos(), QPoint(w.left(), w.top() + 100));
     EXPECT_EQ(s.pos(), QPoint(w.left(), w.top() + 100));  // locked too
 
@@ -80,13 +107,57 @@ TEST_F(ShadeTest, RoundTripSharesThePositionAndLocksToTheEdges) {
     EXPECT_EQ(f.pos(), QPoint(w.left() + 50, w.top() + 60));
 }
 
+// With the edge lock on, the release that ends the switching double click can
+// reach the title of the panel just hidden. It used to lock the panels before
+// the new one was placed, which left a panel (and the saved position) at the
+// screen's origin.
+TEST_F(ShadeTest, SwitchingBackAndForthWithTheEdgeLockKeepsThePlace) {
+    auto& p = start();
+    Form1& f = p.form1;
+    Form8& s = p.form8;
+    p.settings.st.TxtTagOutPut = "1";
+    const QRect w = workArea(&f);
+    const QPoint place(w.left() + 120, w.top() + 90);  // away from every edge
+    f.move(place);
+    QSignalSpy mainDrag(f.btTitle, &panels::TitleArea::dragFinished);
+    QSignalSpy shadeDrag(s.btTitleS, &panels::TitleArea::dragFinished);
+    for (int round = 0; round < 4; ++round) {
+        const bool toShade = round % 2 == 0;
+        panels::TitleArea* title = toShade ? f.btTitle : s.btTitleS;  // of the panel in use
+        QSignalSpy& drags = toShade ? mainDrag : shadeDrag;
+        doubleClickTitle(title);
+        ASSERT_EQ(s.isVisible(), toShade) << round;
+        ASSERT_EQ(f.isVisible(), !toShade) << round;
+        // A press and release that reach the title just hidden end a drag
+        // there.
+        const int before = drags.count();
+        QTest::mousePress(title, Qt::LeftButton);
+        QTest::mouseRelease(title, Qt::LeftButton);
+        ASSERT_EQ(drags.count(), before + 1) << round;
+        for (QWidget* panel : {static_cast<QWidget*>(&f), static_cast<QWidget*>(&s)}) {
+            EXPECT_EQ(panel->pos(), place) << panel->metaObject()->className() << " round " << round;
+            EXPECT_NE(panel->pos(), QPoint(0, 0)) << round;
+        }
+        p.panels.storeGeometry();
+        EXPECT_EQ(p.settings.single(Key::Left), place.x() * 15.0) << round;
+        EXPECT_EQ(p.settings.single(Key::Top), place.y() * 15.0) << round;
+    }
+    QTest::mouseDClick(f.btTitle, Qt::LeftButton);  // end in the shade panel
+    ASSERT_TRUE(s.isVisible());
+    p.end_Click();
+    const QString ini = iniText();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Top=%1\n").arg(place.y() * 15))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Left=%1\n").arg(place.x() * 15)));
+    EXPECT_FALSE(ini.contains("Top=0\n") || ini.contains("Left=0\n"));
+}
+
 TEST_F(ShadeTest, TitleDragLocksOnlyWhenTheEdgeLockIsOn) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    QTest::mouseDClick(f.btTitle, Qt::LeftButton);
+    auto& p = start();
+    Form8& s = p.form8;
+    QTest::mouseDClick(p.form1.btTitle, Qt::LeftButton);
     const QRect w = workArea(&s);
     for (const char* lock : {"0", "1"}) {
-        f.st.TxtTagOutPut = lock;
+        p.settings.st.TxtTagOutPut = lock;
         emit s.btTitleS->dragMoved(QPoint(w.left() + 8, w.top() + 80));
         emit s.btTitleS->dragFinished();
         EXPECT_EQ(s.x(), QString(lock) == "1" ? w.left() : w.left() + 8) << lock;
@@ -94,60 +165,117 @@ TEST_F(ShadeTest, TitleDragLocksOnlyWhenTheEdgeLockIsOn) {
 }
 
 TEST_F(ShadeTest, ScreenCycleMovesTheShadeAndTheMainPanelFollows) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
+    auto& p = start();
+    Form1& f = p.form1;
+    Form8& s = p.form8;
+    config::PlayerFlags& flags = p.player.flags;
     QTest::mouseDClick(f.btTitle, Qt::LeftButton);
     const QRect w = workArea(&s);
-    f.flags.ScrState = 2;  // next: top-left
+    flags.ScrState = 2;  // next: top-left
     QTest::keyClick(s.windowHandle(), Qt::Key_F5);
     EXPECT_EQ(s.pos(), w.topLeft());
     EXPECT_EQ(f.pos(), w.topLeft());
-    EXPECT_EQ(f.flags.ScrState, 3);
+    EXPECT_EQ(flags.ScrState, 3);
     // The command line's cycle acts on the visible panel: the shade panel.
-    f.flags.ScrState = 5;
-    f.ChgMoveScr();
+    flags.ScrState = 5;
+    p.panels.ChgMoveScr();
     EXPECT_EQ(s.pos(), QPoint(w.right() + 1 - s.width(), w.bottom() + 1 - s.height()));
     EXPECT_EQ(f.pos(), s.pos());
     // The main panel's screen button moves the shade panel with it.
     emit s.btnomS->clicked();
-    f.flags.ScrState = 2;
+    flags.ScrState = 2;
     emit f.btScr->clicked();
     EXPECT_EQ(s.pos(), f.pos());
 }
 
-TEST_F(ShadeTest, TransportButtonsDriveTheMainPanel) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
-    f.Opendata();
+// Only one of the two panels is ever shown: minimising the shade panel,
+// by its action or its key, leaves the hidden main panel hidden.
+TEST_F(ShadeTest, MinimiseInTheShadePanelNeverShowsTheMainPanel) {
+    const struct {
+        const char* taskState;  // "1": no tray icon
+        bool trayIcon;
+        bool byKey;
+        bool shadeHidden;  // into the tray rather than minimised
+    } cases[] = {
+        {"0", false, false, false}, {"0", false, true, false}, {"0", true, false, true},
+        {"0", true, true, true},    {"1", false, false, false}, {"1", true, true, false},
+    };
+    auto& p = start();
+    Form1& f = p.form1;
+    Form8& s = p.form8;
+    bool trayIcon = false;
+    p.setTrayIconShown([&trayIcon] { return trayIcon; });
     QTest::mouseDClick(f.btTitle, Qt::LeftButton);
+    ASSERT_TRUE(s.isVisible());
+    ShowCounter mainShows(&f);
+    for (const auto& c : cases) {
+        const std::string name = std::string("TaskState ") + c.taskState + (c.trayIcon ? " tray" : " no tray") +
+                                 (c.byKey ? " key M" : " action");
+        p.settings.st.TxtTaskState = c.taskState;
+        trayIcon = c.trayIcon;
+        if (c.byKey)
+            QTest::keyClick(s.windowHandle(), Qt::Key_M);
+        else
+            p.actions.trigger(ActionId::Minimize);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mainShows.shows, 0) << name;
+        EXPECT_FALSE(f.isVisible()) << name;
+        if (c.shadeHidden) {
+            EXPECT_FALSE(s.isVisible()) << name;
+        } else {
+            EXPECT_TRUE(s.isVisible()) << name;
+            EXPECT_TRUE(s.windowState() & Qt::WindowMinimized) << name;
+        }
+        EXPECT_EQ(&p.panels.current(), static_cast<QWidget*>(&s)) << name;
+        // Back from the tray or the task bar.
+        s.showNormal();
+        ASSERT_TRUE(s.isVisible());
+        ASSERT_FALSE(f.isVisible());
+    }
+}
+
+TEST_F(ShadeTest, TransportButtonsDriveThePlayer) {
+    auto& p = start();
+    Form8& s = p.form8;
+    p.settings.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
+    p.player.Opendata();
+    QTest::mouseDClick(p.form1.btTitle, Qt::LeftButton);
     emit s.btPlayS->clicked();
     EXPECT_EQ(s.lbStateS->text(), "PLAY");
+    EXPECT_EQ(vbmp3_getState(nullptr), 1);
     emit s.btpauseS->clicked();
     EXPECT_EQ(s.lbStateS->text(), "PAUSE");
     emit s.btstopS->clicked();
     EXPECT_EQ(s.lbStateS->text(), "STOP");
-    EXPECT_EQ(s.Sdiswin->text(), f.lbTrackName->text());
+    EXPECT_EQ(vbmp3_getState(nullptr), 0);
+    EXPECT_EQ(s.Sdiswin->text(), p.form1.lbTrackName->text());
     EXPECT_EQ(s.windowTitle(), fixture("l3_44k_joint_cbr128.mp3") + "：KOVA");
 }
 
-TEST_F(ShadeTest, PreviousAndNextDoNothingOutsideProgramMode) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    QSignalSpy next(f.btNext, &panels::ImageButton::clicked);
-    emit s.btNextS->clicked();
-    EXPECT_EQ(next.count(), 0);
-    // In program mode (btUnPgm shown) the main panel's next runs.
-    f.btPgm->hide();
-    f.btUnPgm->show();
-    emit s.btNextS->clicked();
-    EXPECT_EQ(next.count(), 1);
-    // The program button follows which of btPgm and btUnPgm is shown.
-    QSignalSpy unPgm(f.btUnPgm, &panels::ImageButton::clicked);
-    QSignalSpy pgm(f.btPgm, &panels::ImageButton::clicked);
+TEST_F(ShadeTest, PreviousRunsOnlyInProgramModeAndTheProgramButtonIsTheMainPanels) {
+    auto& p = start();
+    Form1& f = p.form1;
+    Form8& s = p.form8;
+    int previous = 0, previousEntry = 0, program = 0;
+    p.actions.bind(ActionId::Previous, [&previous] { ++previous; });
+    p.actions.bind(ActionId::PreviousEntry, [&previousEntry] { ++previousEntry; });
+    p.actions.bind(ActionId::ProgramButton, [&program] { ++program; });
+    emit s.btRetS->doubleClicked();
+    EXPECT_EQ(previousEntry, 0);
+    // In program mode the double click steps to the previous entry, a single
+    // click (once the double-click time has passed) runs previous.
+    p.player.flags.PgmMode = true;
+    emit s.btRetS->doubleClicked();
+    EXPECT_EQ(previousEntry, 1);
+    emit s.btRetS->clicked();
+    EXPECT_TRUE(waitFor([&] { return previous == 1; }, 5000));
+    EXPECT_EQ(previousEntry, 1);
+    // The program button is the main panel's, whichever of btPgm and btUnPgm
+    // it shows.
     emit s.btPgmS->clicked();
-    EXPECT_EQ(unPgm.count(), 1);
-    EXPECT_EQ(pgm.count(), 0);
+    emit f.btPgm->clicked();
+    emit f.btUnPgm->clicked();
+    EXPECT_EQ(program, 3);
     s.setProgramButtons(true);
     EXPECT_FALSE(s.btRetS->isHidden());
     EXPECT_TRUE(s.btRetSX->isHidden());
@@ -155,29 +283,28 @@ TEST_F(ShadeTest, PreviousAndNextDoNothingOutsideProgramMode) {
 
 TEST_F(ShadeTest, StateAndTimeLabelsSwapAndTheChoiceIsRemembered) {
     {
-        auto& f = start();
-        Form8& s = shadeOf(f);
-        QTest::mouseDClick(f.btTitle, Qt::LeftButton);
+        auto& p = start();
+        Form8& s = p.form8;
+        QTest::mouseDClick(p.form1.btTitle, Qt::LeftButton);
         QTest::mouseClick(s.lbStateS, Qt::LeftButton);
         EXPECT_TRUE(s.lbStateS->isHidden());
         EXPECT_FALSE(s.lbPlaytimeS->isHidden());
-        f.end_Click();
+        p.end_Click();
         EXPECT_TRUE(iniText().contains("StateModeS=False"));
     }
-    form.reset();
-    auto& f = start();
-    Form8& s = shadeOf(f);
+    auto& p = start();
+    Form8& s = p.form8;
     EXPECT_FALSE(s.stateMode());
     QTest::mouseClick(s.lbPlaytimeS, Qt::LeftButton);
     EXPECT_TRUE(s.stateMode());
-    f.end_Click();
+    p.end_Click();
     EXPECT_TRUE(iniText().contains("StateModeS=True"));
 }
 
 TEST_F(ShadeTest, EndButtonSavesTheShadePositionAndQuits) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    QTest::mouseDClick(f.btTitle, Qt::LeftButton);
+    auto& p = start();
+    Form8& s = p.form8;
+    QTest::mouseDClick(p.form1.btTitle, Qt::LeftButton);
     s.move(200, 150);
     emit s.btendS->clicked();
     EXPECT_EQ(quits, 1);
@@ -187,10 +314,10 @@ TEST_F(ShadeTest, EndButtonSavesTheShadePositionAndQuits) {
 }
 
 TEST_F(ShadeTest, RightClickOpensTheMainMenuAndDropsOpenFiles) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
-    QTest::mouseDClick(f.btTitle, Qt::LeftButton);
-    QSignalSpy menu(&f, &panels::Form1::mainMenuRequested);
+    auto& p = start();
+    Form8& s = p.form8;
+    QTest::mouseDClick(p.form1.btTitle, Qt::LeftButton);
+    QSignalSpy menu(&p, &app::Program::mainMenuRequested);
     // The panel's own face: a point no control covers.
     QPoint face(-1, -1);
     for (int y = 0; y < s.height() && face.x() < 0; ++y)
@@ -215,26 +342,28 @@ TEST_F(ShadeTest, RightClickOpensTheMainMenuAndDropsOpenFiles) {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&s, &drop);
-    EXPECT_EQ(f.st.diswin, fixture("l3_44k_joint_cbr128.mp3"));
+    EXPECT_EQ(p.settings.st.diswin, fixture("l3_44k_joint_cbr128.mp3"));
     EXPECT_EQ(vbmp3_getState(nullptr), 1);
     emit s.btejectS->filesDropped({fixture("pcm16_44k_stereo.wav")});
-    EXPECT_EQ(f.st.diswin, fixture("pcm16_44k_stereo.wav"));
+    EXPECT_EQ(p.settings.st.diswin, fixture("pcm16_44k_stereo.wav"));
 }
 
 TEST_F(ShadeTest, LevelLinesFollowTheirEnds) {
-    auto& f = start();
-    Form8& s = shadeOf(f);
+    auto& p = start();
+    Form8& s = p.form8;
     EXPECT_EQ(s.SPicSpct->endL(), 240);
     // The main panel's view tick sets them.
-    f.levelLineL = 60;
-    f.levelLineR = 200;
-    emit f.levelLinesChanged();
+    emit p.form1.levelLinesChanged(60, 200, true);
     EXPECT_EQ(s.SPicSpct->endL(), 60);
     EXPECT_EQ(s.SPicSpct->endR(), 200);
-    // The settings' view switch hides them.
-    f.levelLinesVisible = false;
-    emit f.levelLinesChanged();
+    EXPECT_TRUE(s.SPicSpct->linesVisible());
+    // The settings' view switch hides them, and shows them at their design
+    // length again.
+    p.form1.setViewOff(true);
     EXPECT_FALSE(s.SPicSpct->linesVisible());
+    p.form1.setViewOff(false);
+    EXPECT_TRUE(s.SPicSpct->linesVisible());
+    EXPECT_EQ(s.SPicSpct->endL(), 240);
 }
 
 struct StartCase {
@@ -259,14 +388,15 @@ TEST_P(ShadeStartTest, StartsInTheShadePanelOnlyWhenTheRulesSay) {
     writeIni(ini);
     QStringList args;
     if (c.commandLineFile) args << fixture("pcm16_44k_stereo.wav");
-    auto& f = start(args);
-    Form8& s = shadeOf(f);
+    auto& p = start(args);
+    Form8& s = p.form8;
     EXPECT_EQ(s.isVisible(), c.shade);
-    EXPECT_EQ(f.isVisible(), !c.shade);
+    EXPECT_EQ(p.form1.isVisible(), !c.shade);
+    EXPECT_EQ(p.panels.shadeShown(), c.shade);
     if (c.shade) {
-        EXPECT_EQ(f.st.TxtWindow, "1");
+        EXPECT_EQ(p.settings.st.TxtWindow, "1");
         EXPECT_EQ(s.pos(), QPoint(120, 100));
-        EXPECT_EQ(s.Sdiswin->text(), f.lbTrackName->text());
+        EXPECT_EQ(s.Sdiswin->text(), p.form1.lbTrackName->text());
     }
 }
 
@@ -279,14 +409,16 @@ INSTANTIATE_TEST_SUITE_P(Rules, ShadeStartTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShadeTest, CommandLineSwitchesPanels) {
-    auto& f = start({"/w"});
-    Form8& s = shadeOf(f);
+    auto& p = start({"/w"});
+    Form8& s = p.form8;
     EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.menus.mnuhEnabled);
-    f.receiveForwarded({"/n"}, dir.path());
+    EXPECT_FALSE(p.form1.isVisible());
+    EXPECT_EQ(p.settings.st.TxtWindow, "1");
+    EXPECT_EQ(p.settings.st.TxtTask, "0");
+    p.receiveForwarded({"/n"}, dir.path());
     EXPECT_FALSE(s.isVisible());
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(p.form1.isVisible());
+    EXPECT_EQ(p.settings.st.TxtWindow, "0");
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "app/program.h"
 #include "config/ini.h"
 #include "engine/engine_control.h"
-#include "panels/form1.h"
-#include "panels/form8.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
 
@@ -22,15 +21,17 @@ int main(int argc, char** argv) {
     kova::config::setIniFolderOverride(folder.path());
     kova::engine::setOutputMode(kova::engine::OutputMode::NullTimed);
 
-    kova::panels::Form1 f;
-    f.showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
-    f.quitApplication = [] {};
+    kova::app::Program program;
+    program.showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
+    program.quitApplication = [] {};
     QStringList args;
     if (argc > 2) args << QString::fromLocal8Bit(argv[2]);
-    if (!f.startUp(args, QDir::currentPath())) return 1;
+    if (!program.startUp(args, QDir::currentPath())) return 1;
+    kova::panels::Form1& f = program.form1;
+    kova::panels::Form8& s = program.form8;
     f.hscPitch->setValue(120);
     emit f.cmdx2->clicked();
-    f.FadeInOn();
+    program.sound.setFadeIn(true);
     // Let the clocks and the view run a little.
     QElapsedTimer t;
     t.start();
@@ -45,12 +46,12 @@ int main(int argc, char** argv) {
             .save(out + QLatin1Char('/') + name + QStringLiteral("_x3.png"));
     };
     save(&f, QStringLiteral("main_settings_row"));
-    f.btTitle_DblClick();
+    program.panels.showShade();
     t.restart();
     while (t.elapsed() < 600) app.processEvents(QEventLoop::AllEvents, 20);
-    save(f.form8.get(), QStringLiteral("shade"));
-    f.form8->setStateMode(false);
-    save(f.form8.get(), QStringLiteral("shade_time"));
-    f.SavKOVAini();
+    save(&s, QStringLiteral("shade"));
+    s.setStateMode(false);
+    save(&s, QStringLiteral("shade_time"));
+    program.SavKOVAini();
     return 0;
 }

@@ -301,7 +301,7 @@ TEST_F(PanelTest, MuteRemembersTheVolumesFromBeforeTheFirstMute) {
     EXPECT_EQ(f.scLVol->value(), 100);
     EXPECT_EQ(f.scRVol->value(), 100);
     EXPECT_TRUE(p.actions.isChecked(ActionId::Mute));
-    f.scLVol->setValue(70);                   // one bar moved off the bottom by hand
+    f.scLVol->setValue(70);                       // one bar moved off the bottom by hand
     QTest::mouseClick(f.btmute, Qt::LeftButton);  // still a restore: the right bar is at 100
     EXPECT_EQ(f.scLVol->value(), 20);
     EXPECT_EQ(f.scRVol->value(), 40);
@@ -316,14 +316,16 @@ TEST_F(PanelTest, PerFileVolumesInBothModes) {
     auto& f = p.form1;
     p.settings.st.TxtFileVol = "1";
     const QString a = fixture("l3_44k_joint_cbr128.mp3"), b = fixture("l2_44k_stereo.mp2");
-    p.player.openFile(a);
+    p.settings.st.diswin = a;
+    p.player.NormalOpen();
     f.scLVol->setValue(20);
     f.scRVol->setValue(35);
     p.actions.trigger(ActionId::Stop);
     EXPECT_EQ(sound::ReadVolEntry(a, "LVolume"), "20");
     EXPECT_EQ(sound::ReadVolEntry(a, "RVolume"), "35");
     // A file without an entry keeps the bars of the file before it.
-    p.player.openFile(b);
+    p.settings.st.diswin = b;
+    p.player.NormalOpen();
     EXPECT_EQ(f.scLVol->value(), 20);
     p.sound.setCommonVolume(true);
     f.MainVol->setValue(60);
@@ -331,7 +333,8 @@ TEST_F(PanelTest, PerFileVolumesInBothModes) {
     p.actions.trigger(ActionId::Stop);
     EXPECT_EQ(sound::ReadVolEntry(b, "LVolume"), "60");
     f.MainVol->setValue(0);
-    p.player.openFile(b);
+    p.settings.st.diswin = b;
+    p.player.NormalOpen();
     EXPECT_EQ(f.MainVol->value(), 60);
     EXPECT_EQ(f.scRVol->value(), 60);
 }

@@ -16,11 +16,15 @@
 #include "engine/engine_control.h"
 
 // Readable test messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace kova::test {
 
-inline QString fixture(const char* name) { return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name); }
+inline QString fixture(const char* name) {
+    return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name);
+}
 
 // Processes events until `done` or timeoutMs.
 template <class F>

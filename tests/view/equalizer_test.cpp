@@ -2,16 +2,18 @@
 // the settings file, the patterns, the on/off box, the keys, saving, and what
 // the engine makes of the "Telephone" pattern.
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <optional>
 
+#include "../common/audio_measure.h"
 #include "../ui/ui_env.h"
 #include "panels/widgets/image_button.h"
 #include "panels/widgets/volume_bar.h"
 #include "sound/frm_ge.h"
-#include "../common/audio_measure.h"
+#include "sound/sound_state.h"
 #include "test_audio.h"
 
 namespace kova::test {
@@ -51,7 +53,7 @@ protected:
         sound::setEqualizerTap({});
         PanelTest::TearDown();
     }
-    panels::Form1& startWith(const QByteArray& settingLines) {
+    app::Program& startWith(const QByteArray& settingLines) {
         writeIni("[KOVA]\nVersion=201RSX\n[Setting]\n" + settingLines);
         return start();
     }
@@ -63,16 +65,16 @@ protected:
 TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
     // A missing, unreadable or out-of-range value repeats the band before it
     // (the first band starts from 0).
-    auto& f = startWith("EQ0=10\nEQ2=abc\nEQ3=-50\nEQ4= 128 \nEQ5=300\nEQ6=-128\nEQ7=12.6\nEQ9=7\nEQUse=1\n");
+    auto& p = startWith("EQ0=10\nEQ2=abc\nEQ3=-50\nEQ4= 128 \nEQ5=300\nEQ6=-128\nEQ7=12.6\nEQ9=7\nEQUse=1\n");
     // The engine has the gains from start-up on; the window is made when it
     // is first wanted, and shows them.
-    EXPECT_EQ(f.frmGELoaded(), nullptr);
-    sound::frmGE* w = f.frmGEWindow();
+    EXPECT_EQ(p.frmGELoaded(), nullptr);
+    sound::frmGE* w = p.frmGEWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
     const EqGains bars = {10, 10, 10, -50, 128, 128, -128, 13, 13, 7};
     EXPECT_EQ(sliders(*w), bars);
-    EXPECT_EQ(f.EqGain, negated(bars));
+    EXPECT_EQ(p.sound.eqGains(), negated(bars));
     EXPECT_TRUE(w->chkUse->isChecked());
     EXPECT_TRUE(slidersEnabled(*w));
     ASSERT_TRUE(last.has_value());
@@ -81,15 +83,16 @@ TEST_F(EqualizerTest, BarsLoadFromTheEqKeysAndReachTheEngineAtStart) {
 }
 
 TEST_F(EqualizerTest, EqUseZeroSwitchesTheEngineOffAndLocksTheSliders) {
-    auto& f = startWith("EQ0=-40\nEQUse=0\n");
-    sound::frmGE* w = f.frmGEWindow();
+    auto& p = startWith("EQ0=-40\nEQUse=0\n");
+    sound::frmGE* w = p.frmGEWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->chkUse->isChecked());
     EXPECT_FALSE(slidersEnabled(*w));
     EXPECT_GT(sends, 0);
     EXPECT_FALSE(last.has_value());
-    EXPECT_EQ(f.st.TxtSetGE, "0");
-    EXPECT_EQ(f.EqGain[0], 40);
+    EXPECT_EQ(p.settings.st.TxtSetGE, "0");
+    EXPECT_FALSE(p.sound.equalizerOn());
+    EXPECT_EQ(p.sound.eqGains()[0], 40);
 }
 
 TEST_F(EqualizerTest, EveryCommandLinePatternSendsItsGainsAndTurnsTheEqualizerOn) {
@@ -115,44 +118,48 @@ TEST_F(EqualizerTest, EveryCommandLinePatternSendsItsGainsAndTurnsTheEqualizerOn
         {14, "Min Reduce", {-128, -128, -128, -128, -128, -128, -128, -128, -128, -128}},
         {15, "Virtual 3D", {40, -30, -40, 20, -60, -90, -50, 0, 60, 70}},
     };
-    auto& f = startWith("EQUse=0\n");
+    auto& p = startWith("EQUse=0\n");
     for (const auto& c : cases) {
         // Start each pattern from "off" with other bars.
-        f.frmGEWindow()->ptGE_Click(0);
-        f.frmGEWindow()->vsGraphic[0]->setValue(-5);
-        f.frmGEWindow()->chkUse->setChecked(false);
+        p.frmGEWindow()->ptGE_Click(0);
+        p.frmGEWindow()->vsGraphic[0]->setValue(-5);
+        p.frmGEWindow()->chkUse->setChecked(false);
         ASSERT_FALSE(last.has_value());
 
         const int menuIndex = sound::eqMenuIndexOfOption(c.option);
         ASSERT_NE(sound::eqPatternAt(menuIndex), nullptr);
         EXPECT_STREQ(sound::eqPatternAt(menuIndex)->caption, c.caption);
-        EXPECT_EQ(f.frmGEWindow()->ptGE[std::size_t(menuIndex)]->text(), QString::fromLatin1(c.caption));
-        f.GeqCmdLine(menuIndex);
-        sound::frmGE* w = f.frmGEWindow();
+        EXPECT_EQ(p.frmGEWindow()->ptGE[std::size_t(menuIndex)]->text(), QString::fromLatin1(c.caption));
+        p.CommandLineSplit({QStringLiteral("/eq%1").arg(c.option)});
+        sound::frmGE* w = p.frmGEWindow();
         EXPECT_FALSE(w->isVisible()) << c.caption;
-        EXPECT_EQ(f.EqPresetNo, menuIndex);
+        EXPECT_EQ(p.sound.eqPresetNo(), menuIndex);
         EXPECT_EQ(sliders(*w), negated(c.gains)) << c.caption;
-        EXPECT_EQ(f.EqGain, c.gains) << c.caption;
+        EXPECT_EQ(p.sound.eqGains(), c.gains) << c.caption;
         ASSERT_TRUE(last.has_value()) << c.caption;
         EXPECT_EQ(*last, c.gains) << c.caption;
         EXPECT_TRUE(w->chkUse->isChecked());
         EXPECT_TRUE(slidersEnabled(*w));
-        EXPECT_EQ(f.st.TxtSetGE, "1");
+        EXPECT_EQ(p.settings.st.TxtSetGE, "1");
     }
-    // The separators and indexes outside the popup do nothing.
+    // The separators and indexes outside the popup do nothing, nor does an
+    // option without a pattern.
     for (int index : {1, 8, 17, -1, 19}) {
         const int before = sends;
-        f.GeqCmdLine(index);
+        p.sound.applyEqPattern(index);
         EXPECT_EQ(sends, before) << index;
     }
     EXPECT_EQ(sound::eqMenuIndexOfOption(16), -1);
+    const int before = sends;
+    p.CommandLineSplit({QStringLiteral("/eq16")});
+    EXPECT_EQ(sends, before);
 }
 
 TEST_F(EqualizerTest, MovingASliderSendsTheNegatedValueAndRedrawsTheMonitor) {
-    auto& f = startWith("EQUse=1\n");
-    sound::frmGE* w = f.frmGEWindow();
+    auto& p = startWith("EQUse=1\n");
+    sound::frmGE* w = p.frmGEWindow();
     w->vsGraphic[3]->setValue(-50);
-    EXPECT_EQ(f.EqGain[3], 50);
+    EXPECT_EQ(p.sound.eqGains()[3], 50);
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(*last, (EqGains{0, 0, 0, 50, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(w->PicGE->sliderValues()[3], -50);
@@ -160,29 +167,45 @@ TEST_F(EqualizerTest, MovingASliderSendsTheNegatedValueAndRedrawsTheMonitor) {
     // The monitor: the zero line at row 16 and a cut drawn below it.
     w->ptGE_Click(sound::eqMenuIndexOfOption(6));  // Telephone: bar 0 at +128
     const QImage img = w->PicGE->grab().toImage();
-    EXPECT_EQ(img.size(), QSize(panels::tw(3320), panels::tw(550)));
+    EXPECT_EQ(img.size(), QSize(tw(3320), tw(550)));
     EXPECT_EQ(img.pixel(155, 16) & 0xFFFFFFu, 0xFFFFFFu);  // Line3, where the curve is cut (bands 6, 7)
     // Li0 starts at 128 * 1.9 + 240 = 483 twips (row 32), dark green.
     EXPECT_EQ(img.pixel(0, 32) & 0xFFFFFFu, 0x008000u);
 }
 
 TEST_F(EqualizerTest, TheButtonOpensAndClosesTheWindowWhichKeepsItsGains) {
-    auto& f = startWith("EQUse=1\n");
+    auto& p = startWith("EQUse=1\n");
+    panels::Form1& f = p.form1;
     f.btset_Click();  // the settings row holds the button
     QTest::mouseClick(f.btgEQ, Qt::LeftButton, {}, f.btgEQ->rect().center());
-    sound::frmGE* w = f.frmGELoaded();
+    sound::frmGE* w = p.frmGELoaded();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "KOVA-Graphic Equalizer");
     w->ptGE_Click(sound::eqMenuIndexOfOption(1));  // Rock
-    f.btgEQ_Click();
-    EXPECT_EQ(f.frmGELoaded(), nullptr);  // closed is unloaded
+    p.btgEQ_Click();
+    EXPECT_EQ(p.frmGELoaded(), nullptr);  // closed is unloaded
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.EqGain, (EqGains{60, 40, 20, 0, -20, -20, 0, 20, 40, 60}));
-    f.btgEQ_Click();
-    ASSERT_NE(f.frmGELoaded(), nullptr);
-    EXPECT_EQ(sliders(*f.frmGELoaded()), negated(f.EqGain));
-    EXPECT_TRUE(f.frmGELoaded()->chkUse->isChecked());
+    EXPECT_EQ(p.sound.eqGains(), (EqGains{60, 40, 20, 0, -20, -20, 0, 20, 40, 60}));
+    p.btgEQ_Click();
+    ASSERT_NE(p.frmGELoaded(), nullptr);
+    EXPECT_EQ(sliders(*p.frmGELoaded()), negated(p.sound.eqGains()));
+    EXPECT_TRUE(p.frmGELoaded()->chkUse->isChecked());
+}
+
+// Closed and opened again before the closed window is gone (no event loop in
+// between): the window shown is a new one that stays.
+TEST_F(EqualizerTest, ReopeningAtOnceShowsAWindowThatStays) {
+    auto& p = startWith("EQUse=1\n");
+    p.btgEQ_Click();
+    QPointer<sound::frmGE> first = p.frmGELoaded();
+    ASSERT_TRUE(first && first->isVisible());
+    p.btgEQ_Click();
+    p.btgEQ_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(p.frmGELoaded(), nullptr);
+    EXPECT_TRUE(p.frmGELoaded()->isVisible());
 }
 
 TEST_F(EqualizerTest, EscapeClosesEnterIsOkAndBothAreOffWithShortcutsOff) {
@@ -195,29 +218,32 @@ TEST_F(EqualizerTest, EscapeClosesEnterIsOkAndBothAreOffWithShortcutsOff) {
                  {"0", Qt::Key_Enter, true},
                  {"1", Qt::Key_Escape, false},
                  {"1", Qt::Key_Return, false}};
-    auto& f = startWith("EQUse=0\n");
+    auto& p = startWith("EQUse=0\n");
     for (const auto& c : cases) {
-        f.st.TxtShoutCut = c.shortcutsOff;
-        f.btgEQ_Click();
-        sound::frmGE* w = f.frmGELoaded();
+        p.settings.st.TxtShoutCut = c.shortcutsOff;
+        p.btgEQ_Click();
+        sound::frmGE* w = p.frmGELoaded();
         ASSERT_TRUE(w && w->isVisible());
         // The window sees the key first, whichever control has the focus.
         QTest::keyClick(w->vsGraphic[2], c.key);
-        EXPECT_EQ(f.frmGELoaded() == nullptr, c.closes) << c.shortcutsOff << " " << c.key;
-        if (f.frmGELoaded()) f.frmGELoaded()->close();
+        EXPECT_EQ(p.frmGELoaded() == nullptr, c.closes) << c.shortcutsOff << " " << c.key;
+        if (p.frmGELoaded()) p.frmGELoaded()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // "OK" with the equalizer off closes without touching the engine.
+    // "OK" (the command line's "/eqd") with the equalizer off closes without
+    // touching the engine.
+    p.btgEQ_Click();
+    ASSERT_NE(p.frmGELoaded(), nullptr);
     const int before = sends;
-    f.GeqCmdReload();
-    EXPECT_EQ(f.frmGELoaded(), nullptr);
+    p.CommandLineSplit({QStringLiteral("/eqd")});
+    EXPECT_EQ(p.frmGELoaded(), nullptr);
     EXPECT_EQ(sends, before);
 }
 
 TEST_F(EqualizerTest, BarsAndTheSwitchAreSavedAtExit) {
-    auto& f = startWith("EQUse=0\n");
-    f.GeqCmdLine(sound::eqMenuIndexOfOption(6));
-    f.end_Click();
+    auto& p = startWith("EQUse=0\n");
+    p.CommandLineSplit({QStringLiteral("/eq6")});
+    p.end_Click();
     const QString ini = iniText();
     EXPECT_TRUE(ini.contains("EQUse=1\n"));
     const EqGains bars = negated({-128, 0, 0, 0, 0, 0, -128, -128, -128, -128});
@@ -228,7 +254,7 @@ TEST_F(EqualizerTest, BarsAndTheSwitchAreSavedAtExit) {
 // What the engine renders: a mix of 60 Hz, 100 Hz, 1 kHz and 10 kHz, flat and
 // with "Telephone", on the untimed null output.
 TEST_F(EqualizerTest, TelephoneCutsBassAndTrebleAgainstTheMiddle) {
-    auto& f = startWith("EQUse=1\n");
+    auto& p = startWith("EQUse=1\n");
     const QString mix = dir.filePath("mix.wav");
     ASSERT_TRUE(writeToneWav(mix, {{60, 0.15}, {100, 0.15}, {1000, 0.15}, {10000, 0.15}}, 3));
     engine::setOutputMode(engine::OutputMode::NullUntimed);
@@ -251,9 +277,9 @@ TEST_F(EqualizerTest, TelephoneCutsBassAndTrebleAgainstTheMiddle) {
         return Levels{tonePeakDb(left, a.rate, 60), tonePeakDb(left, a.rate, 100), tonePeakDb(left, a.rate, 1000),
                       tonePeakDb(left, a.rate, 10000)};
     };
-    f.GeqCmdLine(sound::eqMenuIndexOfOption(0));
+    p.sound.applyEqPattern(sound::eqMenuIndexOfOption(0));
     const auto flat = render();
-    f.GeqCmdLine(sound::eqMenuIndexOfOption(6));
+    p.sound.applyEqPattern(sound::eqMenuIndexOfOption(6));
     const auto phone = render();
     engine::setCaptureEnabled(false);
 

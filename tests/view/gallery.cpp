@@ -10,10 +10,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
+#include "app/program.h"
 #include "config/ini.h"
 #include "engine/engine_control.h"
-#include "panels/form1.h"
 #include "sound/frm_ge.h"
 #include "sound/wave_canvas.h"
 
@@ -41,10 +42,14 @@ int main(int argc, char** argv) {
     kova::config::setIniFolderOverride(dir.path());
     kova::engine::setOutputMode(kova::engine::OutputMode::NullTimed);
 
-    auto* form = new kova::panels::Form1;
-    form->quitApplication = [] {};
-    if (!form->startUp({audio}, dir.path())) return 1;
-    form->btplay_Click();
+    // Made after the temporary folder, so it goes (and frees the engine)
+    // before the folder does.
+    auto program = std::make_unique<kova::app::Program>();
+    program->quitApplication = [] {};
+    program->showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
+    if (!program->startUp({audio}, dir.path())) return 1;
+    kova::panels::Form1& form = program->form1;
+    program->player.play();
     runFor(1500);
 
     auto save = [&](QWidget* w, const char* name, int scale = 1) {
@@ -52,23 +57,23 @@ int main(int argc, char** argv) {
         if (scale > 1) img = img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         img.save(out.filePath(QString::fromLatin1(name)));
     };
-    form->Wave2_Click();
+    form.Wave2_Click();
     runFor(600);
-    save(form, "panel_spectrum.png");
-    save(form->picWaveFrm, "view_spectrum_x6.png", 6);
-    form->Wave1_Click();
+    save(&form, "panel_spectrum.png");
+    save(form.picWaveFrm, "view_spectrum_x6.png", 6);
+    form.Wave1_Click();
     runFor(300);
-    save(form, "panel_oscilloscope.png");
-    save(form->picWaveFrm, "view_oscilloscope_x6.png", 6);
-    form->btMem_Click();
-    form->TimeNow_Timer();
+    save(&form, "panel_oscilloscope.png");
+    save(form.picWaveFrm, "view_oscilloscope_x6.png", 6);
+    form.btMem_Click();
+    form.TimeNow_Timer();
     runFor(300);
-    save(form, "panel_memory.png");
+    save(&form, "panel_memory.png");
 
-    form->GeqCmdLine(kova::sound::eqMenuIndexOfOption(1));  // Rock
-    form->btgEQ_Click();
+    program->sound.applyEqPattern(kova::sound::eqMenuIndexOfOption(1));  // Rock
+    program->btgEQ_Click();
     runFor(300);
-    kova::sound::frmGE* ge = form->frmGELoaded();
+    kova::sound::frmGE* ge = program->frmGELoaded();
     save(ge, "equalizer_rock.png", 2);
     ge->chkUse->setChecked(false);
     runFor(100);
@@ -78,9 +83,7 @@ int main(int argc, char** argv) {
     save(ge->GePopUp, "equalizer_patterns.png", 2);
     ge->GePopUp->close();
 
-    vbmp3_stop();
-    delete form;
-    vbmp3_free();
+    program.reset();
     std::printf("pictures in %s\n", qPrintable(out.path()));
     return 0;
 }

@@ -5,9 +5,10 @@
 #include <QSignalSpy>
 
 #include "../ui/ui_env.h"
-#include "test_audio.h"
+#include "panels/form8.h"
 #include "panels/widgets/image_button.h"
 #include "sound/wave_canvas.h"
+#include "test_audio.h"
 
 namespace kova::test {
 namespace {
@@ -29,12 +30,13 @@ struct ViewState {
     QString LbSpectrum;
 };
 
-void expectView(const panels::Form1& f, const ViewState& v, const char* when) {
+void expectView(const app::Program& p, const ViewState& v, const char* when) {
+    const panels::Form1& f = p.form1;
     EXPECT_EQ(f.WaveMode, v.waveMode) << when;
     EXPECT_EQ(shownButtons(f), v.buttons) << when;
     EXPECT_EQ(!f.lineCenter->isHidden(), v.lineCenter) << when;
     EXPECT_EQ(!f.LblUseRatio->isHidden(), v.memoryLabel) << when;
-    EXPECT_EQ(f.st.LbSpectrum, v.LbSpectrum) << when;
+    EXPECT_EQ(p.settings.st.LbSpectrum, v.LbSpectrum) << when;
 }
 
 int litPixels(const QImage& img) {
@@ -52,20 +54,21 @@ void click(panels::ImageButton* b) {
 class ViewTest : public PanelTest {};
 
 TEST_F(ViewTest, TheButtonsCycleOscilloscopeSpectrumMemory) {
-    auto& f = start();
-    expectView(f, {1, "S", true, false, ""}, "at start");
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    expectView(p, {1, "S", true, false, ""}, "at start");
     click(f.Wave2);
-    expectView(f, {4, "M", false, false, "2"}, "after Wave2");
+    expectView(p, {4, "M", false, false, "2"}, "after Wave2");
     click(f.btMem);
     // The spectrum goes on under the memory label.
-    expectView(f, {4, "O", false, true, "3"}, "after btMem");
+    expectView(p, {4, "O", false, true, "3"}, "after btMem");
     click(f.Wave1);
-    expectView(f, {1, "S", true, false, "1"}, "after Wave1");
+    expectView(p, {1, "S", true, false, "1"}, "after Wave1");
     // The memory meter over the oscilloscope, and back: always the oscilloscope.
     click(f.Wave2);
     click(f.btMem);
     click(f.Wave1);
-    expectView(f, {1, "S", true, false, "1"}, "after a full turn");
+    expectView(p, {1, "S", true, false, "1"}, "after a full turn");
 }
 
 TEST_F(ViewTest, SpectrumKeyIsRestoredAtStartAndSavedAtExit) {
@@ -80,9 +83,9 @@ TEST_F(ViewTest, SpectrumKeyIsRestoredAtStartAndSavedAtExit) {
     };
     for (const auto& c : cases) {
         writeIni(QByteArray("[KOVA]\nVersion=201RSX\n[Setting]\nSpectrum=") + c.value + "\n");
-        auto& f = start();
-        expectView(f, c.view, c.value);
-        f.end_Click();
+        auto& p = start();
+        expectView(p, c.view, c.value);
+        p.end_Click();
         EXPECT_TRUE(iniText().contains(QStringLiteral("Spectrum=%1\n").arg(c.value))) << c.value;
         TearDown();
         SetUp();
@@ -91,38 +94,40 @@ TEST_F(ViewTest, SpectrumKeyIsRestoredAtStartAndSavedAtExit) {
 
 TEST_F(ViewTest, ViewModeOneSwitchesTheViewOffAndViewFlameSetsTheTimer) {
     writeIni("[KOVA]\nVersion=201RSX\n[Config]\nViewMode=1\nViewFlame=50\n");
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    const panels::LevelMeter& levels = *p.form8.SPicSpct;
     EXPECT_TRUE(f.picWaveFrm->isHidden());
     EXPECT_FALSE(f.TimeView.isActive());
-    EXPECT_FALSE(f.levelLinesVisible);
+    EXPECT_FALSE(levels.linesVisible());
     EXPECT_EQ(f.TimeView.interval(), 50);
     // A stop poll does not start the timer while the view is off.
-    f.btstop_Click();
+    p.player.stop();
     EXPECT_FALSE(f.TimeView.isActive());
     f.setViewOff(false);
     EXPECT_FALSE(f.picWaveFrm->isHidden());
     EXPECT_TRUE(f.TimeView.isActive());
-    EXPECT_TRUE(f.levelLinesVisible);
+    EXPECT_TRUE(levels.linesVisible());
 }
 
 TEST_F(ViewTest, ViewIsOnWithTheDefaultTimerOnAFirstStart) {
     writeIni("[KOVA]\nVersion=201RSX\n[Config]\nViewFlame=0\n");
-    auto& f = start();
-    EXPECT_FALSE(f.picWaveFrm->isHidden());
-    EXPECT_TRUE(f.TimeView.isActive());
-    EXPECT_EQ(f.TimeView.interval(), 20);
+    auto& p = start();
+    EXPECT_FALSE(p.form1.picWaveFrm->isHidden());
+    EXPECT_TRUE(p.form1.TimeView.isActive());
+    EXPECT_EQ(p.form1.TimeView.interval(), 20);
 }
 
 TEST_F(ViewTest, TicksDrawWhatPlaysAndPlayStartClearsThePicture) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
     sound::WaveCanvas* canvas = f.waveCanvas();
     ASSERT_EQ(canvas->image().size(), QSize(93, 37));
     EXPECT_EQ(canvas->heightTwips(), 555);
 
     // Something left in the picture from before is gone once play starts.
     canvas->image().fill(Qt::white);
-    f.st.diswin = fixture("l3_44k_joint_cbr128.mp3");
-    f.NormalOpen();
+    ASSERT_TRUE(p.player.openFile(fixture("l3_44k_joint_cbr128.mp3")));
     EXPECT_EQ(litPixels(canvas->image()), 0);
     ASSERT_TRUE(waitFor([] { return vbmp3_getState(nullptr) == 1; }));
 
@@ -140,7 +145,7 @@ TEST_F(ViewTest, TicksDrawWhatPlaysAndPlayStartClearsThePicture) {
         return litPixels(canvas->image()) > 60;
     }));
     // Stopped: the engine's values are zero, the dots lie on the middle row.
-    f.btstop_Click();
+    p.player.stop();
     f.TimeView_Timer();
     for (int x = 0; x < 93; ++x)
         for (int y = 0; y < 37; ++y)
@@ -150,30 +155,32 @@ TEST_F(ViewTest, TicksDrawWhatPlaysAndPlayStartClearsThePicture) {
 }
 
 TEST_F(ViewTest, LevelLinesFollowTheSpectrumOnlyWhileTheShadePanelIsShown) {
-    auto& f = start();
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    const panels::LevelMeter& levels = *p.form8.SPicSpct;
     QSignalSpy changed(&f, &panels::Form1::levelLinesChanged);
     f.TimeView_Timer();
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(f.levelLineL, 240);  // the lines' design length until a tick sets them
+    EXPECT_EQ(levels.endL(), 240);  // the lines' design length until a tick sets them
 
-    f.btTitle_DblClick();
-    ASSERT_TRUE(f.shadeShown());
+    p.actions.trigger(panels::ActionId::ShadePanel);
+    ASSERT_TRUE(p.panels.shadeShown());
     f.TimeView_Timer();
     EXPECT_EQ(changed.count(), 1);
     // Stopped: both channels' first bin is 0.
-    EXPECT_EQ(f.levelLineL, 0);
-    EXPECT_EQ(f.levelLineR, 0);
+    EXPECT_EQ(levels.endL(), 0);
+    EXPECT_EQ(levels.endR(), 0);
+    EXPECT_TRUE(levels.linesVisible());
 
     // A 40 Hz tone lies in bin 0 (0 .. 86 Hz).
     const QString low = dir.filePath("low.wav");
     ASSERT_TRUE(writeToneWav(low, {{40, 0.5}}, 3));
-    f.st.diswin = low;
-    f.NormalOpen();
+    ASSERT_TRUE(p.player.openFile(low));
     ASSERT_TRUE(waitFor([&] {
         f.TimeView_Timer();
-        return f.levelLineL > 0;
+        return levels.endL() > 0;
     }));
-    EXPECT_EQ(f.levelLineL % 2, 0);  // twice the level of bin 0
+    EXPECT_EQ(levels.endL() % 2, 0);  // twice the level of bin 0
 }
 
 }  // namespace
