@@ -88,6 +88,110 @@ void cutLinesAtNul(std::string& data) {
     }
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeadingBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    text = trimLeadingBlanks(text);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Bytes no text line of ours holds: neither UTF-8 nor CP932 text uses them,
+// and values that contain them are written escaped.
+bool isControlByte(unsigned char c) {
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
+enum class LineKind { Blank, Comment, Section, BrokenSection, Key, Junk };
+
+LineKind classifyLine(std::string_view line) {
+    const std::string_view text = trimBlanks(line);
+    if (text.empty()) return LineKind::Blank;
+    for (const char c : text)
+        if (isControlByte(static_cast<unsigned char>(c))) return LineKind::Junk;
+    if (text.front() == ';' || text.front() == '#') return LineKind::Comment;
+    if (text.front() == '[') {
+        // The profile reader takes the name up to the first ']' and ignores
+        // the rest of the line.
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos || trimBlanks(text.substr(1, close - 1)).empty())
+            return LineKind::BrokenSection;
+        return LineKind::Section;
+    }
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || trimBlanks(text.substr(0, equals)).empty()) return LineKind::Junk;
+    return LineKind::Key;
+}
+
+// Keeps the lines the profile reader understands and drops the rest, so a
+// save writes back a clean file and the next load reads that same file:
+//  - blank lines, comments, section headers and key=value lines stay;
+//  - lines holding control bytes (binary junk) and lines of any other shape
+//    go;
+//  - a section header without "]" or without a name goes, and with it the
+//    keys below it up to the next good header: they belong to a section we
+//    cannot name, and reading them as keys of the section before would hand
+//    one section's values (Left, Top, ...) to another;
+//  - keys before the first section go for the same reason.
+// Lines end in "\n", "\r\n" or a lone "\r", as the profile reader splits
+// them; `crlf` tells whether the first good line ended in "\r\n".
+std::string keepGoodLines(std::string_view data, bool& crlf) {
+    std::string kept;
+    kept.reserve(data.size());
+    bool lineEndKnown = false;
+    bool keysBelong = false;  // under a good section header
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = data.size();
+        const std::string_view line = data.substr(start, end - start);
+        size_t next = end;
+        if (next < data.size())
+            next += (data[next] == '\r' && next + 1 < data.size() && data[next + 1] == '\n') ? 2 : 1;
+
+        bool keep = false;
+        switch (classifyLine(line)) {
+            case LineKind::Blank:
+            case LineKind::Comment:
+                keep = true;
+                break;
+            case LineKind::Section:
+                keep = keysBelong = true;
+                break;
+            case LineKind::BrokenSection:
+                keysBelong = false;
+                break;
+            case LineKind::Key:
+                keep = keysBelong;
+                break;
+            case LineKind::Junk:
+                break;
+        }
+        // Leading blanks and the blank lines before the first kept line go:
+        // the reader sees a comment at the very top as the comment of the
+        // file, and an indented one or one after blank lines as the first
+        // section's, which a save would then turn into the file's.
+        const std::string_view text = trimLeadingBlanks(line);
+        if (keep && (!kept.empty() || !text.empty())) {
+            kept.append(text);
+            kept += '\n';
+            if (!lineEndKnown && end < data.size() && !text.empty()) {
+                crlf = next - end == 2;
+                lineEndKnown = true;
+            }
+        }
+        start = next;
+    }
+    return kept;
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult readWholeFile(const std::string& path, std::string& data, std::string& error) {
@@ -203,9 +307,8 @@ IniFile::LoadResult IniFile::load(const QString& path) {
         d->hadBom = true;
         data.erase(0, kUtf8Bom.size());
     }
-    const auto firstLf = data.find('\n');
-    d->crlf = firstLf != std::string::npos && firstLf > 0 && data[firstLf - 1] == '\r';
     cutLinesAtNul(data);
+    data = keepGoodLines(data, d->crlf);
 
     if (d->ini.LoadData(data) < 0) {
         d->ini.Reset();

@@ -70,6 +70,16 @@ public:
     // Replaces the content with the file at `path` and remembers the path for
     // save(). A line holding a NUL byte is cut there, as the profile reader
     // would cut the value.
+    //
+    // Only the lines the profile reader understands are kept, so the next
+    // save writes a clean file that further load/save cycles leave as it is:
+    // blank lines, comments (";", "#"), section headers and key=value lines
+    // under a section. Dropped: lines holding other control bytes (binary
+    // junk), lines of any other shape, a section header without "]" or
+    // without a name together with the keys below it up to the next good
+    // header (they belong to no section we can name; reading them as keys of
+    // the section before would give that section another one's values), and
+    // keys before the first section (no reader can reach them).
     LoadResult load(const QString& path);
     const QString& path() const;
 
