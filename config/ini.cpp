@@ -70,11 +70,10 @@ bool validKey(const std::string& k) {
     return first != ';' && first != '#' && first != '[' && first != ' ' && first != '\t' && last != ' ' && last != '\t';
 }
 
-// A value is one line: keep what precedes the first line break or NUL.
-std::string oneLine(std::string value) {
-    const auto cut = value.find_first_of(std::string_view("\r\n\0", 3));
-    if (cut != std::string::npos) value.resize(cut);
-    return value;
+// The profile reader cuts text at a NUL; so do we, before storing.
+QByteArrayView upToNul(QByteArrayView bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.first(nul);
 }
 
 // Cuts every line that holds a NUL byte at that byte, so one stray NUL costs
@@ -192,6 +191,63 @@ std::string keepGoodLines(std::string_view data, bool& crlf) {
     return kept;
 }
 
+constexpr char kQuote = '"';
+constexpr char kEscape = '\\';
+
+bool needsQuotes(QByteArrayView text, bool sectionName) {
+    if (text.isEmpty()) return false;
+    if (isBlank(text.front()) || isBlank(text.back()) || text.front() == kQuote || text.startsWith("\xEF\xBB\xBF"))
+        return true;
+    for (const char c : text) {
+        if (isControlByte(static_cast<unsigned char>(c)) || (sectionName && c == ']')) return true;
+    }
+    return false;
+}
+
+QByteArray quoted(QByteArrayView text, bool sectionName) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    out += kQuote;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == kQuote || c == kEscape) {
+            out += kEscape;
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (isControlByte(byte) || (sectionName && c == ']')) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += kQuote;
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The byte of "\xHH" at the start of `text`, or -1. Only the bytes we write
+// that way count, so "\x41" in an old quoted value stays as it is.
+int escapedByte(QByteArrayView text) {
+    if (text.size() < 4 || text[0] != kEscape || text[1] != 'x') return -1;
+    const int high = hexDigit(text[2]);
+    const int low = hexDigit(text[3]);
+    if (high < 0 || low < 0) return -1;
+    const int byte = high * 16 + low;
+    return isControlByte(static_cast<unsigned char>(byte)) || byte == ']' ? byte : -1;
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult readWholeFile(const std::string& path, std::string& data, std::string& error) {
@@ -227,6 +283,43 @@ ReadResult readWholeFile(const std::string& path, std::string& data, std::string
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Exact text in INI lines
+
+QByteArray encodeIniValue(QByteArrayView bytes) {
+    return needsQuotes(bytes, false) ? quoted(bytes, false) : bytes.toByteArray();
+}
+
+QByteArray encodeIniSectionName(QByteArrayView bytes) {
+    return needsQuotes(bytes, true) ? quoted(bytes, true) : bytes.toByteArray();
+}
+
+QByteArray decodeIniText(QByteArrayView stored) {
+    if (stored.size() < 2 || stored.front() != kQuote || stored.back() != kQuote) return stored.toByteArray();
+    const QByteArrayView inner = stored.sliced(1, stored.size() - 2);
+    QByteArray out;
+    out.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
+        if (c != kEscape) {
+            out += c;
+        } else if (next == kEscape || next == kQuote) {
+            out += next;
+            ++i;
+        } else if (next == 'n' || next == 'r') {
+            out += next == 'n' ? '\n' : '\r';
+            ++i;
+        } else if (const int byte = escapedByte(inner.sliced(i)); byte >= 0) {
+            out += static_cast<char>(byte);
+            i += 3;
+        } else {
+            out += c;  // not an escape: a backslash of an old quoted value
+        }
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // module ini
@@ -328,7 +421,7 @@ bool IniFile::contains(const QString& section, const QString& key) const {
 }
 
 QByteArray IniFile::rawValue(const QString& section, const QString& key) const {
-    return QByteArray(d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str(), ""));
+    return decodeIniText(d->ini.GetValue(bytesOf(section).c_str(), bytesOf(key).c_str(), ""));
 }
 
 QString IniFile::value(const QString& section, const QString& key) const {
@@ -343,7 +436,7 @@ bool IniFile::setRawValue(const QString& section, const QString& key, const QByt
     const std::string s = bytesOf(section);
     const std::string k = bytesOf(key);
     if (!validSection(s) || !validKey(k)) return false;
-    const std::string v = oneLine(value.toStdString());
+    const std::string v = encodeIniValue(upToNul(value)).toStdString();
     // Replacing a key re-inserts it under the name given; keep the spelling
     // the file already uses. Copied, as the replace frees the old name.
     std::string name = k;

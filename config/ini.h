@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -45,6 +46,22 @@ QString GetIni(const QString& section, const QString& key);
 // Writes one value into the settings file (load, change, atomic save).
 // True on success; on failure the file is left as it was.
 bool PutIni(const QString& section, const QString& key, const QString& value);
+
+// Text that must read back exactly from an INI line. The profile reader trims
+// blanks at both ends of a value and of a section name, a line break ends
+// the line, a "]" ends a section name, and a load drops lines with control
+// bytes. Text that would suffer from any of that, or that starts with a
+// double quote or a UTF-8 byte order mark, is written between double quotes
+// with the escapes \" \\ \n \r and \xHH (other control bytes, and "]" in a
+// section name). Other text is written as it is, so files of other versions
+// read the same and ours stay readable to them.
+//
+// Reading undoes this for any text that starts and ends with a double
+// quote, as the profile reader of the original platform drops such quotes;
+// a backslash not followed by one of our escapes stays as it is.
+QByteArray encodeIniValue(QByteArrayView bytes);
+QByteArray encodeIniSectionName(QByteArrayView bytes);
+QByteArray decodeIniText(QByteArrayView stored);
 
 // An INI profile held in memory: load once, read and change any number of
 // values, save once.
@@ -85,14 +102,18 @@ public:
 
     bool contains(const QString& section, const QString& key) const;
     // The value as program text (UTF-8, else CP932); empty when missing.
-    // Values come back whole, however long.
+    // Values come back whole, however long, and exactly as set (see
+    // encodeIniValue): blanks at the ends, line breaks, a leading U+FEFF.
     QString value(const QString& section, const QString& key) const;
-    // The value's bytes as stored in the file.
+    // The value's bytes, unquoted (decodeIniText) but not decoded as text:
+    // Shift-JIS bytes of old files come back as they are.
     QByteArray rawValue(const QString& section, const QString& key) const;
 
     // Sets a value, written as UTF-8; an existing key keeps its place, its
     // comment and the spelling of its name, a new one goes to the end of its
-    // section. The value is cut at a line break or NUL (a value is one line).
+    // section. The value is stored so that it reads back exactly (quoted and
+    // escaped when needed, see encodeIniValue), except that it is cut at a
+    // NUL as the profile reader would cut it.
     // False when the section or key name cannot be written to an INI file
     // (empty, a line break, "]" in a section, "=" in a key, or a key starting
     // with a comment or section character).

@@ -1,5 +1,7 @@
 #include "config/text_codec.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -83,7 +85,12 @@ std::string cp932ToUtf8(std::string_view bytes) {
 
 QString decodeText(QByteArrayView bytes) {
     const std::string_view view(bytes.data(), static_cast<size_t>(bytes.size()));
-    if (isValidUtf8(view)) return QString::fromUtf8(bytes);
+    if (isValidUtf8(view)) {
+        // QString::fromUtf8 would drop a leading U+FEFF, which belongs to the
+        // text here (a value, a file name).
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     return QString::fromStdString(cp932ToUtf8(view));
 }
 

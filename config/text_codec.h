@@ -19,7 +19,8 @@ bool isValidUtf8(std::string_view bytes);
 // CP932 character becomes U+FFFD and decoding goes on after it.
 std::string cp932ToUtf8(std::string_view bytes);
 
-// UTF-8 when the bytes are valid UTF-8, otherwise CP932.
+// UTF-8 when the bytes are valid UTF-8, otherwise CP932. A leading byte
+// order mark is kept as U+FEFF: the bytes are one value, not a whole file.
 QString decodeText(QByteArrayView bytes);
 
 }  // namespace kova::config

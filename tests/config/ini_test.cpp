@@ -213,12 +213,13 @@ TEST(IniWrite, NamesAndValuesThatCannotBeWritten) {
         EXPECT_EQ(ini.setValue(n.section, n.key, "v"), n.ok);
     }
 
-    // A value is one line: nothing after a break can become a key.
+    // A value stays one line: nothing after a break can become a key.
     ASSERT_TRUE(ini.setValue("A", "inject", "x\n[KOVA]\nVersion=bad"));
-    EXPECT_EQ(ini.value("A", "inject"), QStringLiteral("x"));
+    EXPECT_EQ(ini.value("A", "inject"), QStringLiteral("x\n[KOVA]\nVersion=bad"));
     ASSERT_TRUE(ini.setValue("A", "nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
     EXPECT_EQ(ini.value("A", "nul"), QStringLiteral("a"));
-    EXPECT_FALSE(ini.toBytes().contains("[KOVA]"));
+    EXPECT_FALSE(ini.toBytes().contains("\n[KOVA]"));
+    EXPECT_FALSE(ini.toBytes().contains("\nVersion"));
 }
 
 TEST(IniWrite, SaveWithoutPathFails) {
