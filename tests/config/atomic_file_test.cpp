@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using kova::config::removeStaleTempFiles;
 using kova::config::writeFileAtomically;
 using kova::config::test::readBytes;
 using kova::config::test::runningAsRoot;
@@ -182,6 +185,94 @@ TEST(AtomicWrite, UnreadableFileIsNeverOverwritten) {
     EXPECT_FALSE(ini.save());
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(readBytes(path), "[KOVA]\nVersion=201RSX\nsecret=1\n");
+}
+
+// Sets the modification time of `path` to `age` before now.
+void makeOlder(const std::string& path, std::chrono::seconds age) {
+    const auto when = std::chrono::system_clock::now() - age;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::chrono::system_clock::to_time_t(when);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Holds a lock on a file the way a save in progress does.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(m_fd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+TEST(StaleTempFiles, OnlyOurLeftoversAreRemoved) {
+    TempFolder dir;
+    const std::string target = dir.file("KOVA.ini");
+    writeBytes(target, "[KOVA]\n");
+
+    struct {
+        const char* name;
+        bool locked;
+        std::chrono::seconds age;
+        bool removed;
+    } cases[] = {
+        {".KOVA.ini.tmp-4242-0", false, std::chrono::seconds(0), true},  // a save killed just now
+        {".KOVA.ini.tmp-1-17", false, std::chrono::seconds(3600), true},
+        {".KOVA.ini.tmp-99-3", true, std::chrono::seconds(0), false},   // a save still writing
+        {".KOVA.ini.tmp-98-3", true, std::chrono::seconds(120), true},  // a save that hangs
+        // Not our names: kept whatever their age.
+        {".KOVA.ini.tmp-12", false, std::chrono::seconds(3600), false},
+        {".KOVA.ini.tmp-1-2.bak", false, std::chrono::seconds(3600), false},
+        {".KOVA.ini.tmp-a-2", false, std::chrono::seconds(3600), false},
+        {".KOVA.ini.tmp--2", false, std::chrono::seconds(3600), false},
+        {"KOVA.ini.tmp-1-2", false, std::chrono::seconds(3600), false},
+        {".KOVA.ini.swp", false, std::chrono::seconds(3600), false},
+        {".KOVA.vol.tmp-1-2", false, std::chrono::seconds(3600), false},  // another file's
+        {".KOVA.ini2.tmp-1-2", false, std::chrono::seconds(3600), false},
+    };
+    std::vector<std::unique_ptr<HeldLock>> locks;
+    for (const auto& c : cases) {
+        writeBytes(dir.file(c.name), "half a save");
+        makeOlder(dir.file(c.name), c.age);
+        if (c.locked) locks.push_back(std::make_unique<HeldLock>(dir.file(c.name)));
+    }
+    // Things of our name that are no regular file are not ours either.
+    fs::create_directory(dir.path() / ".KOVA.ini.tmp-5-5");
+    fs::create_symlink(target, dir.path() / ".KOVA.ini.tmp-6-6");
+
+    EXPECT_EQ(removeStaleTempFiles(QString::fromStdString(target)), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed);
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path() / ".KOVA.ini.tmp-5-5"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / ".KOVA.ini.tmp-6-6"));
+    EXPECT_EQ(readBytes(target), "[KOVA]\n");
+}
+
+TEST(StaleTempFiles, LeftoversOfALinkedFileAreBesideItsTarget) {
+    TempFolder dir;
+    fs::create_directory(dir.path() / "real");
+    writeBytes(dir.file("real/KOVA.ini"), "x");
+    fs::create_symlink(dir.file("real/KOVA.ini"), dir.file("KOVA.ini"));
+    writeBytes(dir.file("real/.KOVA.ini.tmp-7-0"), "half");
+    EXPECT_EQ(removeStaleTempFiles(QString::fromStdString(dir.file("KOVA.ini"))), 1);
+    EXPECT_FALSE(fs::exists(dir.file("real/.KOVA.ini.tmp-7-0")));
+}
+
+TEST(StaleTempFiles, NothingToDoAfterAGoodSaveOrWithoutAFolder) {
+    TempFolder dir;
+    const std::string target = dir.file("KOVA.ini");
+    ASSERT_TRUE(writeFileAtomically(target, "saved"));
+    EXPECT_EQ(entriesIn(dir.path()), 1) << "a finished save leaves nothing to clean";
+    EXPECT_EQ(removeStaleTempFiles(QString::fromStdString(target)), 0);
+    EXPECT_EQ(removeStaleTempFiles(QString::fromStdString(dir.file("missing/KOVA.ini"))), 0);
+    EXPECT_EQ(readBytes(target), "saved");
 }
 
 }  // namespace
