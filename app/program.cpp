@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "config/atomic_file.h"
 #include "panels/win_move.h"
 #include "platform/system_shutdown.h"
 #include "player/form3.h"
@@ -127,6 +128,8 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
         return false;
     }
     checkConfigFolder();
+    // A save that a kill cut short leaves its temporary file behind.
+    config::removeStaleTempFiles(config::iniFilePath());
     KOVAini(!cmd.file.isEmpty());
     if (!cmd.file.isEmpty()) {
         settings.st.diswin = cmd.file;

@@ -130,7 +130,10 @@ void Form1::buildControls() {
     picWave->setPalette(wp);
     LblUseRatio = makeLabel(picWave, QString(), 0, 0, 1335, 615, kPGothic, 27.75, true);
     LblUseRatio->setAutoFillBackground(true);
+    // A translucent label also had the system background switched off;
+    // this one has a background of its own over the view.
     LblUseRatio->setAttribute(Qt::WA_TranslucentBackground, false);
+    LblUseRatio->setAttribute(Qt::WA_NoSystemBackground, false);
     QPalette up = LblUseRatio->palette();
     up.setColor(QPalette::Window, kDeepBlue);
     LblUseRatio->setPalette(up);
@@ -185,6 +188,7 @@ void Form1::buildControls() {
     lbspd->setFrameShape(QFrame::Box);
     lbspd->setAutoFillBackground(true);
     lbspd->setAttribute(Qt::WA_TranslucentBackground, false);
+    lbspd->setAttribute(Qt::WA_NoSystemBackground, false);
     QPalette sp = lbspd->palette();
     sp.setColor(QPalette::Window, kDeepBlue);
     lbspd->setPalette(sp);

@@ -17,6 +17,21 @@ namespace kova::panels {
 
 using config::Key;
 
+namespace {
+
+// Numbers may not be cut: a text wider than its label (sample counts in the
+// sample-count time mode) is set in a smaller size of the label's font.
+void setFitted(QLabel* label, const QString& text) {
+    if (!label->property("baseFont").isValid()) label->setProperty("baseFont", label->font());
+    QFont f = label->property("baseFont").value<QFont>();
+    const int room = label->width() - 2;
+    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 5) f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != label->font()) label->setFont(f);
+    label->setText(text);
+}
+
+}  // namespace
+
 void Form1::connectPlayer() {
     player::Player& p = m_core.player;
     connect(&p, &player::Player::stateChanged, this, &Form1::showState);
@@ -47,7 +62,7 @@ void Form1::showState(int state) {
 void Form1::showPosition(int sec) {
     const player::Player& p = m_core.player;
     if (p.state() == 1) lbBitRate->setText(p.bitRateText());
-    if (!lbTotalSec->text().isEmpty()) lbPlaytime->setText(p.playtimeText());
+    if (!lbTotalSec->text().isEmpty()) setFitted(lbPlaytime, p.playtimeText());
     // While the user holds the thumb the poll leaves it alone: moving it
     // would seek back to the position polled.
     if (!scSeek->isSliderDown()) {
@@ -62,9 +77,10 @@ void Form1::showStream() {
     lbBitRate->setText(t.bitRate);
     lbChannels->setText(t.channels);
     lbSamplingRate->setText(t.samplingRate);
-    lbTotalSec->setText(t.total);
+    setFitted(lbTotalSec, t.total);
     lbArtistName->clear();
-    lbTrackName->setText(t.title);
+    // A long name is cut at its end, not at both: the whole name is its tip.
+    lbTrackName->setText(lbTrackName->fontMetrics().elidedText(t.title, Qt::ElideRight, lbTrackName->width() - 4));
     lbTrackName->setToolTip(t.title);
     m_seekFromPoll = true;
     scSeek->setMaximum(t.totalSec);
