@@ -138,7 +138,8 @@ LineKind classifyLine(std::string_view line) {
 //    keys below it up to the next good header: they belong to a section we
 //    cannot name, and reading them as keys of the section before would hand
 //    one section's values (Left, Top, ...) to another;
-//  - keys before the first section go for the same reason.
+//  - keys before the first section go: they belong to no section, so no
+//    reader can reach them.
 // Lines end in "\n", "\r\n" or a lone "\r", as the profile reader splits
 // them; `crlf` tells whether the first good line ended in "\r\n".
 std::string keepGoodLines(std::string_view data, bool& crlf) {
