@@ -81,7 +81,9 @@ void Program::bindActions() {
     a.bind(ActionId::Speed2, [this] { sound.setSpeedStep(2); });
     a.bind(ActionId::Speed3, [this] { sound.setSpeedStep(3); });
     // Only a change of the bar reaches the engine: at 100 nothing is sent.
-    a.bind(ActionId::PitchReset, [this] { sound.setPitch(100); });
+    a.bind(ActionId::PitchReset, [this] {
+        if (sound.pitch() != 100) sound.setPitch(100);
+    });
     a.bind(ActionId::Equalizer, [this] { btgEQ_Click(); });
     a.bind(ActionId::ViewOscilloscope, [this] { form1.Wave1_Click(); });
     a.bind(ActionId::ViewSpectrum, [this] { form1.Wave2_Click(); });
@@ -130,6 +132,8 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     checkConfigFolder();
     // A save that a kill cut short leaves its temporary file behind.
     config::removeStaleTempFiles(config::iniFilePath());
+    config::removeStaleTempFiles(volumes.filePath());
+    volumes.load();
     KOVAini(!cmd.file.isEmpty());
     if (!cmd.file.isEmpty()) {
         settings.st.diswin = cmd.file;
@@ -203,6 +207,7 @@ void Program::end_Click() {
 
 void Program::SavKOVAini() {
     player.release();
+    volumes.flush();
     // The effect link is told to end here once it exists.
     settings.st.SendEnd.clear();
     player.flags.ShutdownPhase = config::PlayerFlags::kShutdownSaving;
@@ -252,7 +257,15 @@ void Program::bteject_Click() {
 }
 
 sound::frmGE* Program::frmGEWindow() {
-    if (!m_frmGE) m_frmGE = new sound::frmGE(sound, settings, &form1);
+    if (!m_frmGE) {
+        m_frmGE = new sound::frmGE(sound, settings, &form1);
+        // Closing unloads the window (it is deleted later); from then on the
+        // next use makes a new one rather than showing the one going away.
+        sound::frmGE* w = m_frmGE;
+        connect(w, &sound::frmGE::unloading, this, [this, w] {
+            if (m_frmGE == w) m_frmGE = nullptr;
+        });
+    }
     return m_frmGE;
 }
 

@@ -20,6 +20,7 @@
 #include "panels/panel_pair.h"
 #include "player/player.h"
 #include "sound/sound_state.h"
+#include "sound/vol_data.h"
 
 namespace kova::player {
 class Form3;
@@ -39,7 +40,8 @@ public:
 
     config::Settings settings;
     sound::SoundState sound{settings};
-    player::Player player{settings, sound};
+    sound::VolData volumes;  // "KOVA.vol", loaded at start-up
+    player::Player player{settings, sound, volumes};
     panels::ActionRegistry actions;
     panels::Form1 form1{panels::PanelCore{settings, player, sound, actions}};
     panels::Form8 form8{panels::PanelCore{settings, player, sound, actions}};

@@ -12,8 +12,8 @@ namespace kova::player {
 
 using config::Key;
 
-Player::Player(config::Settings& settings, sound::SoundState& sound, QObject* parent)
-    : QObject(parent), m_settings(settings), m_sound(sound) {
+Player::Player(config::Settings& settings, sound::SoundState& sound, sound::VolData& volumes, QObject* parent)
+    : QObject(parent), m_settings(settings), m_sound(sound), m_volumes(volumes) {
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &Player::tick);
 }
@@ -311,22 +311,19 @@ void Player::VolSave() {
     const config::PanelState& st = m_settings.st;
     if (st.TxtFileVol != QLatin1String("1") || st.diswin.isEmpty()) return;
     const int left = m_sound.commonVolume() ? m_sound.mainBar() : m_sound.leftBar();
-    sound::writeVolPair(st.diswin, left, m_sound.rightBar());
+    m_volumes.setEntry(st.diswin, left, m_sound.rightBar());
 }
 
 void Player::LoadVol() {
     if (m_settings.st.TxtFileVol != QLatin1String("1")) return;
-    const sound::VolPair v = sound::readVolPair(currentFile());
-    bool okL = false, okR = false;
-    const int l = v.LVolume.trimmed().toInt(&okL);
-    const int r = v.RVolume.trimmed().toInt(&okR);
+    const std::optional<sound::VolPair> v = m_volumes.entry(currentFile());
+    if (!v) return;
+    const auto bar = [](int value) { return value >= 0 && value <= 100; };
     if (m_sound.commonVolume()) {
-        if (okL && l >= 0 && l <= 100) m_sound.setMainBar(l);
+        if (bar(v->LVolume)) m_sound.setMainBar(v->LVolume);
         return;
     }
-    const int left = okL && l >= 0 && l <= 100 ? l : m_sound.leftBar();
-    const int right = okR && r >= 0 && r <= 100 ? r : m_sound.rightBar();
-    m_sound.setBars(left, right);
+    m_sound.setBars(bar(v->LVolume) ? v->LVolume : m_sound.leftBar(), bar(v->RVolume) ? v->RVolume : m_sound.rightBar());
 }
 
 }  // namespace kova::player

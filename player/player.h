@@ -17,6 +17,7 @@
 
 namespace kova::sound {
 class SoundState;
+class VolData;
 }  // namespace kova::sound
 
 namespace kova::player {
@@ -35,7 +36,8 @@ class Player : public QObject {
     Q_OBJECT
 
 public:
-    Player(config::Settings& settings, sound::SoundState& sound, QObject* parent = nullptr);
+    // `volumes` is the per-file volume store, loaded by the caller.
+    Player(config::Settings& settings, sound::SoundState& sound, sound::VolData& volumes, QObject* parent = nullptr);
     ~Player() override;
 
     config::PlayerFlags flags;
@@ -115,6 +117,7 @@ private:
 
     config::Settings& m_settings;
     sound::SoundState& m_sound;
+    sound::VolData& m_volumes;
     OpenInfo m_openInfo{};
     StreamTexts m_stream;
     QTimer m_timer;  // the transport tick, "Timer"

@@ -14,6 +14,7 @@
 #include "engine/engine_control.h"
 #include "player/player.h"
 #include "sound/sound_state.h"
+#include "sound/vol_data.h"
 
 namespace kova::test {
 namespace {
@@ -46,7 +47,8 @@ protected:
     QTemporaryDir dir;
     config::Settings settings;
     sound::SoundState sound{settings};
-    player::Player player{settings, sound};
+    sound::VolData volumes{dir.filePath(QStringLiteral("KOVA.vol"))};
+    player::Player player{settings, sound, volumes};
 };
 
 // What one row does to the player.
