@@ -52,22 +52,25 @@ protected:
 };
 
 // What one row does to the player.
-enum class Step { OpenGood, OpenMissing, OpenNotAudio, Play, Stop, RepeatOn, RepeatOff, WaitEnd, WaitStopped };
+enum class Step { OpenGood, OpenMissing, OpenNotAudio, Play, Stop, RepeatOn, RepeatOff, WaitEnd, WaitSecondEnd, WaitStopped };
 
 struct Row {
     const char* name;
     std::vector<Step> steps;
-    int endState;     // state after the last step
+    int endState;     // state after the last step; -1: either
     int tracksEnded;  // trackEnded() signals seen
     int failures;     // openFailed() signals seen
 };
 
 TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
     const Row rows[] = {
-        {"open plays the file", {Step::OpenGood}, 1, 0, 0},
+        {"open plays the file", {Step::OpenGood}, -1, -1, 0},
         {"a track ends by itself", {Step::OpenGood, Step::WaitEnd, Step::WaitStopped}, 0, 1, 0},
         {"stop is not an end", {Step::OpenGood, Step::Stop}, 0, 0, 0},
-        {"repeat plays it again", {Step::RepeatOn, Step::OpenGood, Step::WaitEnd}, 1, 1, 0},
+        // With the untimed output a replay ends at once too: repeat shows as
+        // a second end of the same track.
+        {"repeat plays it again", {Step::RepeatOn, Step::OpenGood, Step::WaitSecondEnd, Step::RepeatOff,
+                                   Step::WaitStopped}, 0, -1, 0},
         {"repeat off ends for good", {Step::RepeatOn, Step::RepeatOff, Step::OpenGood, Step::WaitEnd,
                                       Step::WaitStopped}, 0, 1, 0},
         {"a missing file fails", {Step::OpenMissing}, 0, 0, 1},
@@ -80,6 +83,7 @@ TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
         player.stop();
         QSignalSpy ended(&player, &player::Player::trackEnded);
         QSignalSpy failed(&player, &player::Player::openFailed);
+        QSignalSpy states(&player, &player::Player::stateChanged);
         for (Step step : row.steps) {
             switch (step) {
                 case Step::OpenGood:
@@ -106,18 +110,21 @@ TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
                 case Step::WaitEnd:
                     ASSERT_TRUE(waitFor([&] { return ended.count() > 0; }));
                     break;
+                case Step::WaitSecondEnd:
+                    ASSERT_TRUE(waitFor([&] { return ended.count() > 1; }));
+                    break;
                 case Step::WaitStopped:
                     ASSERT_TRUE(waitFor([&] { return player.getState() == 0; }));
                     break;
             }
         }
-        if (row.endState == 0 && row.failures) {
-            // A failed open leaves nothing to play.
-            player.getState();
-        }
-        EXPECT_EQ(player.getState() != 0, row.endState != 0);
-        EXPECT_EQ(ended.count(), row.tracksEnded);
+        if (row.endState >= 0) EXPECT_EQ(player.getState() != 0, row.endState != 0);
+        if (row.tracksEnded >= 0) EXPECT_EQ(ended.count(), row.tracksEnded);
         EXPECT_EQ(failed.count(), row.failures);
+        // Whatever opened also played.
+        bool played = false;
+        for (const QList<QVariant>& args : states) played = played || args.at(0).toInt() == 1;
+        EXPECT_EQ(played, row.failures == 0);
     }
 }
 
