@@ -228,6 +228,12 @@ bool Player::NormalOpen(bool fromHistory) {
 }
 
 void Player::EnPlay() {
+    // Nothing is open (none was, or the last open failed): there is nothing
+    // to start, and the caption must not claim otherwise.
+    if (m_failed || currentFile().isEmpty()) {
+        getState();
+        return;
+    }
     flags.PlayOnOpen = true;
     flags.UserStopped = false;
     if (getState() == 2) {

@@ -83,7 +83,7 @@ TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
         player.stop();
         QSignalSpy ended(&player, &player::Player::trackEnded);
         QSignalSpy failed(&player, &player::Player::openFailed);
-        QSignalSpy states(&player, &player::Player::stateChanged);
+        QSignalSpy started(&player, &player::Player::playStarted);
         for (Step step : row.steps) {
             switch (step) {
                 case Step::OpenGood:
@@ -121,10 +121,8 @@ TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
         if (row.endState >= 0) EXPECT_EQ(player.getState() != 0, row.endState != 0);
         if (row.tracksEnded >= 0) EXPECT_EQ(ended.count(), row.tracksEnded);
         EXPECT_EQ(failed.count(), row.failures);
-        // Whatever opened also played.
-        bool played = false;
-        for (const QList<QVariant>& args : states) played = played || args.at(0).toInt() == 1;
-        EXPECT_EQ(played, row.failures == 0);
+        // Whatever opened also started to play.
+        EXPECT_EQ(started.count() > 0, row.failures == 0);
     }
 }
 
