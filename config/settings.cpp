@@ -129,7 +129,10 @@ QStringList Settings::history() const {
 }
 
 void Settings::setHistory(const QStringList& entries) {
-    for (int i = 0; i < kHistoryCount; ++i) set(historyKey(i), entries.value(i));
+    for (int i = 0; i < kHistoryCount; ++i) {
+        const QString entry = entries.value(i);
+        set(historyKey(i), entry.isEmpty() ? QString::fromLatin1(kHistoryUnused) : entry);
+    }
 }
 
 bool Settings::load(const IniFile& ini) {

@@ -46,7 +46,8 @@ public:
     bool setSingle(Key key, double value);
     bool setBoolean(Key key, bool value);
 
-    // The ten "History" entries, newest first.
+    // The ten "History" entries, newest first; an unused one is kHistoryUnused
+    // (setHistory() stores an empty or missing entry as that).
     QStringList history() const;
     void setHistory(const QStringList& entries);
 

@@ -20,6 +20,9 @@ inline constexpr char kSectionTool[] = "Tool";
 inline constexpr char kKeyEncodeType[] = "EncodeType";
 
 inline constexpr int kHistoryCount = 10;  // "History"/"01" .. "10"
+// An unused history entry: the caption of its menu item, which is what the
+// file holds for it.
+inline constexpr char kHistoryUnused[] = "None...";
 inline constexpr int kEqBandCount = 10;   // "Setting"/"EQ0" .. "EQ9"
 
 // In reading order: the order of the key table's rows.

@@ -53,8 +53,9 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
     openThroughOk(w, music, "a.mp3");
     EXPECT_EQ(w.history(), QStringList({a, a}) + none(8)) << "the same file twice takes two items";
 
-    // From History05: plays it and records nothing.
-    w.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3"});
+    // From History05: plays it and records nothing. The history lives in the
+    // settings; the menu shows it.
+    p.settings.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3"});
     const QStringList before = w.history();
     w.History[4]->trigger();
     EXPECT_TRUE(w.FromHistory);
@@ -62,8 +63,8 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
     EXPECT_EQ(p.form1.lbState->text(), QStringLiteral("PLAY"));
     EXPECT_EQ(w.history(), before);
     // The next OK records again, and the oldest item drops out.
-    w.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3", "/x/7.mp3", "/x/8.mp3", "/x/9.mp3",
-                  "/x/10.mp3"});
+    p.settings.setHistory({"/x/1.mp3", "/x/2.mp3", "/x/3.mp3", "/x/4.mp3", b, "/x/6.mp3", "/x/7.mp3", "/x/8.mp3",
+                           "/x/9.mp3", "/x/10.mp3"});
     openThroughOk(w, music, "a.mp3");
     EXPECT_FALSE(w.FromHistory);
     EXPECT_EQ(w.history().first(), a);
@@ -71,7 +72,7 @@ TEST_F(Form3Test, HistoryKeepsEveryOpenAndAHistoryOpenLeavesItAlone) {
 
     // An unused item: the error display, and the history stays.
     const QStringList now = w.history();
-    w.setHistory(QStringList{a});
+    p.settings.setHistory(QStringList{a});
     w.History[3]->trigger();
     EXPECT_EQ(p.form1.lbTrackName->text(), QStringLiteral("ERROR"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Error!"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "panels/win_move.h"
+#include "panels/work_area.h"
 #include "player/display_format.h"
 #include "player/power_off.h"
 

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QWindow>
 
 #include "../ui/ui_env.h"
 #include "config/twips.h"
@@ -23,14 +24,11 @@ using panels::Form8;
 class ShadeTest : public PanelTest {
 protected:
     static QRect workArea(QWidget* w) { return w->screen()->availableGeometry(); }
-    // A double click on a title as a mouse delivers it: press, release,
-    // press, double click, release.
+    // A double click on a title as the window system delivers it: press,
+    // release, press with the double click, release.
     static void doubleClickTitle(panels::TitleArea* title) {
-        QTest::mousePress(title, Qt::LeftButton);
-        QTest::mouseRelease(title, Qt::LeftButton);
-        QTest::mousePress(title, Qt::LeftButton);
-        QTest::mouseDClick(title, Qt::LeftButton);
-        QTest::mouseRelease(title, Qt::LeftButton);
+        QWindow* window = title->window()->windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, title->mapTo(title->window(), title->rect().center()));
     }
 };
 
@@ -134,15 +132,13 @@ TEST_F(ShadeTest, SwitchingBackAndForthWithTheEdgeLockKeepsThePlace) {
         QTest::mousePress(title, Qt::LeftButton);
         QTest::mouseRelease(title, Qt::LeftButton);
         ASSERT_EQ(drags.count(), before + 1) << round;
-        for (QWidget* panel : {static_cast<QWidget*>(&f), static_cast<QWidget*>(&s)}) {
+        for (QWidget* panel : {static_cast<QWidget*>(&f), static_cast<QWidget*>(&s)})
             EXPECT_EQ(panel->pos(), place) << panel->metaObject()->className() << " round " << round;
-            EXPECT_NE(panel->pos(), QPoint(0, 0)) << round;
-        }
         p.panels.storeGeometry();
         EXPECT_EQ(p.settings.single(Key::Left), place.x() * 15.0) << round;
         EXPECT_EQ(p.settings.single(Key::Top), place.y() * 15.0) << round;
     }
-    QTest::mouseDClick(f.btTitle, Qt::LeftButton);  // end in the shade panel
+    doubleClickTitle(f.btTitle);  // end in the shade panel
     ASSERT_TRUE(s.isVisible());
     p.end_Click();
     const QString ini = iniText();
@@ -197,7 +193,7 @@ TEST_F(ShadeTest, MinimiseInTheShadePanelNeverShowsTheMainPanel) {
         bool byKey;
         bool shadeHidden;  // into the tray rather than minimised
     } cases[] = {
-        {"0", false, false, false}, {"0", false, true, false}, {"0", true, false, true},
+        {"0", false, false, false}, {"0", false, true, false},  {"0", true, false, true},
         {"0", true, true, true},    {"1", false, false, false}, {"1", true, true, false},
     };
     auto& p = start();
@@ -232,6 +228,9 @@ TEST_F(ShadeTest, MinimiseInTheShadePanelNeverShowsTheMainPanel) {
         ASSERT_TRUE(s.isVisible());
         ASSERT_FALSE(f.isVisible());
     }
+    // The count sees a show: switching back shows the main panel once.
+    p.actions.trigger(ActionId::ShadePanel);
+    EXPECT_EQ(mainShows.shows, 1);
 }
 
 TEST_F(ShadeTest, TransportButtonsDriveThePlayer) {

@@ -321,8 +321,7 @@ TEST_F(PanelTest, PerFileVolumesInBothModes) {
     f.scLVol->setValue(20);
     f.scRVol->setValue(35);
     p.actions.trigger(ActionId::Stop);
-    EXPECT_EQ(sound::ReadVolEntry(a, "LVolume"), "20");
-    EXPECT_EQ(sound::ReadVolEntry(a, "RVolume"), "35");
+    EXPECT_EQ(p.volumes.entry(a), (sound::VolPair{20, 35}));
     // A file without an entry keeps the bars of the file before it.
     p.settings.st.diswin = b;
     p.player.NormalOpen();
@@ -331,12 +330,18 @@ TEST_F(PanelTest, PerFileVolumesInBothModes) {
     f.MainVol->setValue(60);
     EXPECT_EQ(f.scLVol->value(), 60);
     p.actions.trigger(ActionId::Stop);
-    EXPECT_EQ(sound::ReadVolEntry(b, "LVolume"), "60");
+    EXPECT_EQ(p.volumes.entry(b), (sound::VolPair{60, 60}));
     f.MainVol->setValue(0);
     p.settings.st.diswin = b;
     p.player.NormalOpen();
     EXPECT_EQ(f.MainVol->value(), 60);
     EXPECT_EQ(f.scRVol->value(), 60);
+    // The quit puts both entries into KOVA.vol.
+    p.end_Click();
+    sound::VolData onDisk(sound::volFilePath());
+    ASSERT_EQ(onDisk.load(), sound::VolData::LoadResult::Loaded);
+    EXPECT_EQ(onDisk.entry(a), (sound::VolPair{20, 35}));
+    EXPECT_EQ(onDisk.entry(b), (sound::VolPair{60, 60}));
 }
 
 TEST_F(PanelTest, DroppingOneFileOpensAndPlaysIt) {
