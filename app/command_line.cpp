@@ -1,9 +1,37 @@
 #include "app/command_line.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QSet>
 
+#include <cstdio>
+
+#include "platform/instance_link.h"
+
 namespace kova::app {
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+void complain(const QString& text) {
+    print(stderr, QStringLiteral("kova: ") + text + QLatin1Char('\n'));
+}
+
+// Said on stderr and, where there is a screen to show it on, in a message box:
+// a player started from the desktop has no terminal.
+void reportCannotStart(const QString& why) {
+    const QString text = QStringLiteral("KOVA PLAYER を起動できません。/ KOVA PLAYER cannot start.\n") + why;
+    complain(text);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    QMessageBox::critical(nullptr, QStringLiteral("KOVA PLAYER"), text);
+}
+
+}  // namespace
 
 bool isOption(const QString& a) {
     static const QSet<QString> fixed = {
@@ -41,6 +69,17 @@ bool hasAudioExtension(const QString& path) {
                                      QStringLiteral(".RMP"), QStringLiteral(".MPG"), QStringLiteral(".WAV")};
     const QString tail = path.right(4).toUpper();
     return exts.contains(tail);
+}
+
+std::optional<int> becomeFirstOrHandOver(platform::InstanceLink& link, const QStringList& arguments,
+                                         const QString& workingFolder) {
+    if (link.tryBecomePrimary()) return std::nullopt;
+    if (link.lockOutcome() == platform::InstanceLink::LockOutcome::Unusable) {
+        reportCannotStart(link.lockProblem());
+        return 1;
+    }
+    if (!arguments.isEmpty()) platform::InstanceLink::send(arguments, workingFolder);
+    return 0;
 }
 
 }  // namespace kova::app

@@ -6,6 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+namespace kova::platform {
+class InstanceLink;
+}
+
 namespace kova::app {
 
 struct CommandLine {
@@ -30,5 +36,14 @@ inline int pitchUp(int percent) {
 inline int pitchDown(int percent) {
     return percent < 61 ? 50 : percent - 10;
 }
+
+// --- one instance per user -----------------------------------------------------
+
+// Takes the instance lock, or hands the command line to the running player.
+// Returns nothing when this process is the first instance and goes on; else
+// the exit code (0 for a second start, 1 when the player cannot start at all,
+// said on stderr and in a message box). Needs the application object.
+std::optional<int> becomeFirstOrHandOver(platform::InstanceLink& link, const QStringList& arguments,
+                                         const QString& workingFolder);
 
 }  // namespace kova::app

@@ -33,10 +33,8 @@ int main(int argc, char** argv) {
     const QString workingFolder = QDir::currentPath();
 
     kova::platform::InstanceLink link;
-    if (!link.tryBecomePrimary()) {
-        if (!arguments.isEmpty()) kova::platform::InstanceLink::send(arguments, workingFolder);
-        return 0;
-    }
+    if (const std::optional<int> exitCode = kova::app::becomeFirstOrHandOver(link, arguments, workingFolder))
+        return *exitCode;
     // What arrives while the startup screen runs (a second start's command
     // line, a quit signal) waits here for the panel, and is not lost.
     struct Pending {

@@ -1,5 +1,6 @@
 // The program itself in real processes: a second start hands its command
 // line to the running one; SIGTERM quits through the save.
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,6 +50,27 @@ protected:
         }
         return p.exitCode();
     }
+    struct Run {
+        int exitCode = -1;
+        QString out, err;
+    };
+    // Runs the program to its end (a second start, or a start that ends by itself).
+    Run run(const QStringList& args, const QString& cwd) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cwd);
+        p.start(KOVA_BINARY, args);
+        Run r;
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished(3000);
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
     QString ini() {
         QFile f(dir.filePath("KOVA.ini"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -92,6 +114,19 @@ TEST_F(ProgramTest, TermSignalQuitsThroughTheSave) {
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(ini().startsWith("[KOVA]"));
     EXPECT_TRUE(ini().contains("Repeat=1"));
+}
+
+TEST_F(ProgramTest, UnusableLockFolderStopsTheStartWithAReason) {
+    const QString open = dir.filePath("open");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                QFile::WriteOther | QFile::ExeOther));
+    env.insert("KOVA_RUNTIME_DIR", open);
+    const Run r = run({"/u", "/x"}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("cannot start")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(open)) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("KOVA.ini")));
 }
 
 }  // namespace
