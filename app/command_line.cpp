@@ -73,13 +73,44 @@ bool hasAudioExtension(const QString& path) {
 
 std::optional<int> becomeFirstOrHandOver(platform::InstanceLink& link, const QStringList& arguments,
                                          const QString& workingFolder) {
-    if (link.tryBecomePrimary()) return std::nullopt;
-    if (link.lockOutcome() == platform::InstanceLink::LockOutcome::Unusable) {
-        reportCannotStart(link.lockProblem());
-        return 1;
+    using Link = platform::InstanceLink;
+    // A running player that ends just now lets go of the lock: then this
+    // start becomes the first one after all. Bounded, should that repeat.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (link.tryBecomePrimary()) return std::nullopt;
+        if (link.lockOutcome() == Link::LockOutcome::Unusable) {
+            reportCannotStart(link.lockProblem());
+            return 1;
+        }
+        if (arguments.isEmpty()) return 0;  // a second start with nothing to hand over
+        switch (Link::send(arguments, workingFolder)) {
+            case Link::SendResult::Delivered:
+                return 0;
+            case Link::SendResult::NoPrimary:
+                continue;
+            case Link::SendResult::TooLarge:
+                complain(QStringLiteral("コマンドラインが長すぎるため、起動中の KOVA PLAYER へ渡せません。/ "
+                                        "The command line is too long to hand to the running KOVA PLAYER "
+                                        "(at most %1 bytes).")
+                             .arg(Link::kMaxMessageBytes));
+                return 1;
+            case Link::SendResult::NotAnswering:
+                complain(
+                    QStringLiteral("起動中の KOVA PLAYER が応答しません。コマンドラインは渡せませんでした。/ "
+                                   "The running KOVA PLAYER does not answer; the command line was not handed over."));
+                return 1;
+            case Link::SendResult::Refused:
+                complain(
+                    QStringLiteral("起動中の KOVA PLAYER がコマンドラインを受け取りませんでした。/ "
+                                   "The running KOVA PLAYER did not take the command line."));
+                return 1;
+            case Link::SendResult::NoFolder:
+                reportCannotStart(QStringLiteral("No private folder for the instance link."));
+                return 1;
+        }
     }
-    if (!arguments.isEmpty()) platform::InstanceLink::send(arguments, workingFolder);
-    return 0;
+    complain(QStringLiteral("起動中の KOVA PLAYER に届きません。/ The running KOVA PLAYER cannot be reached."));
+    return 1;
 }
 
 }  // namespace kova::app

@@ -41,8 +41,9 @@ inline int pitchDown(int percent) {
 
 // Takes the instance lock, or hands the command line to the running player.
 // Returns nothing when this process is the first instance and goes on; else
-// the exit code (0 for a second start, 1 when the player cannot start at all,
-// said on stderr and in a message box). Needs the application object.
+// the exit code (0 when handed over or when there was nothing to hand over,
+// 1 on failure, said on stderr and, when the player cannot start at all, in a
+// message box). Needs the application object.
 std::optional<int> becomeFirstOrHandOver(platform::InstanceLink& link, const QStringList& arguments,
                                          const QString& workingFolder);
 

@@ -229,13 +229,16 @@ void InstanceLink::setClientTimeoutMs(int ms) {
 
 void InstanceLink::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (m_clients >= kMaxClients) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        // Each client is served on its own, as its bytes arrive. A client
+        // that never finishes must not keep the next one out: while too many
+        // wait, the one waiting longest goes.
+        if (m_clients.size() >= kMaxClients) {
+            QLocalSocket* oldest = m_clients.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
         }
-        ++m_clients;
-        connect(socket, &QObject::destroyed, this, [this] { --m_clients; });
+        m_clients.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_clients.removeOne(socket); });
         socket->setReadBufferSize(4 + kMaxMessageBytes);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
@@ -269,6 +272,7 @@ void InstanceLink::readFrom(QLocalSocket* socket) {
     if (!message) return drop();
 
     if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("idle"))) timer->stop();
+    m_clients.removeOne(socket);  // done: only the acknowledgement is left to go out
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
@@ -278,14 +282,19 @@ void InstanceLink::readFrom(QLocalSocket* socket) {
         this, [this, m = *message] { emit received(m.arguments, m.workingFolder); }, Qt::QueuedConnection);
 }
 
-bool InstanceLink::send(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
-                        const QString& name) {
+InstanceLink::SendResult InstanceLink::send(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
+                                            const QString& name) {
     const QByteArray frame = encodeFrame(arguments, workingFolder);
-    if (frame.isEmpty()) return false;
+    if (frame.isEmpty()) return SendResult::TooLarge;
     const Paths paths = pathsFor(name);
-    if (paths.lock.isEmpty()) return false;
+    if (paths.lock.isEmpty()) return SendResult::NoFolder;
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
     const auto remaining = [&deadline] { return int(qMax<qint64>(deadline.remainingTime(), 0)); };
+    // The connection ended or timed out without an acknowledgement.
+    const auto unanswered = [&paths](const QLocalSocket& socket) {
+        if (socket.state() == QLocalSocket::ConnectedState) return SendResult::NotAnswering;
+        return livePrimaryHoldsLock(paths.lock) ? SendResult::Refused : SendResult::NoPrimary;
+    };
 
     for (;;) {
         // Never talk to a socket somebody else planted under our name.
@@ -295,18 +304,19 @@ bool InstanceLink::send(const QStringList& arguments, const QString& workingFold
             if (socket.waitForConnected(remaining())) {
                 socket.write(frame);
                 while (socket.bytesToWrite() > 0) {
-                    if (!socket.waitForBytesWritten(remaining())) return false;
+                    if (!socket.waitForBytesWritten(remaining())) return unanswered(socket);
                 }
                 while (socket.bytesAvailable() < 1) {
-                    if (!socket.waitForReadyRead(remaining())) return false;
+                    if (!socket.waitForReadyRead(remaining())) return unanswered(socket);
                 }
                 char answer = 0;
-                return socket.read(&answer, 1) == 1 && answer == kAck;
+                return socket.read(&answer, 1) == 1 && answer == kAck ? SendResult::Delivered : SendResult::Refused;
             }
         }
         // Nobody answered. Retry only while a live primary holds the lock: it may
         // be between taking the lock and listening.
-        if (deadline.hasExpired() || !livePrimaryHoldsLock(paths.lock)) return false;
+        if (!livePrimaryHoldsLock(paths.lock)) return SendResult::NoPrimary;
+        if (deadline.hasExpired()) return SendResult::NotAnswering;
         QThread::msleep(qMin(kRetryMs, remaining()));
     }
 }

@@ -9,6 +9,7 @@
 // user's runtime folder when it really is theirs, else a 0700 folder of their
 // own. A lock or socket that is not this user's is never taken for a player.
 
+#include <QList>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -54,18 +55,29 @@ public:
     bool listen();
     bool isListening() const;
 
-    // A client that has not delivered a whole message after this time is dropped.
+    // Clients are served side by side. One that has not delivered a whole
+    // message after this time is dropped; while too many are waiting, the
+    // oldest is dropped for a newcomer, so idle connections never shut out a
+    // second start.
     void setClientTimeoutMs(int ms);
 
     QString lockFilePath() const { return m_lockPath; }
     QString socketPath() const { return m_socketPath; }
 
+    enum class SendResult {
+        Delivered,     // the primary acknowledged the message
+        TooLarge,      // over kMaxMessageBytes; nothing was sent
+        NoFolder,      // no private folder: there can be no primary
+        NoPrimary,     // nobody holds the lock (the primary may just have ended)
+        NotAnswering,  // a live primary holds the lock but gave no answer in time
+        Refused,       // the primary closed the connection without acknowledging
+    };
+
     // Sends one message to the primary of `name` and waits (at most timeoutMs in
-    // total) for its acknowledgement. False when nobody answers or the message is
-    // too big. Blocking; callable without an event loop (a second start uses it
-    // before anything else runs).
-    static bool send(const QStringList& arguments, const QString& workingFolder, int timeoutMs = 2000,
-                     const QString& name = QStringLiteral("kova-player"));
+    // total) for its acknowledgement. Blocking; callable without an event loop
+    // (a second start uses it before anything else runs).
+    static SendResult send(const QStringList& arguments, const QString& workingFolder, int timeoutMs = 2000,
+                           const QString& name = QStringLiteral("kova-player"));
 
     // The folder of the lock and socket; empty when no candidate is private.
     // Makes the folder when it is missing.
@@ -92,7 +104,7 @@ private:
     QString m_problem;
     QLocalServer* m_server = nullptr;
     int m_clientTimeoutMs = 5000;
-    int m_clients = 0;
+    QList<QLocalSocket*> m_clients;  // in order of arrival; each one's message is still incomplete
 };
 
 }  // namespace kova::platform

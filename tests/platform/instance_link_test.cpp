@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/socket.h>
@@ -290,7 +293,7 @@ TEST_F(InstanceLinkTest, UnusableFolderIsNotTakenForAnotherInstance) {
         EXPECT_TRUE(link.lockProblem().contains(c.folder)) << link.lockProblem().toStdString();
         EXPECT_TRUE(link.lockProblem().contains(QLatin1String(c.problem))) << link.lockProblem().toStdString();
         EXPECT_FALSE(link.listen());
-        EXPECT_FALSE(InstanceLink::send({"a.mp3"}, "/", 500, m_name));
+        EXPECT_EQ(InstanceLink::send({"a.mp3"}, "/", 500, m_name), InstanceLink::SendResult::NoFolder);
         EXPECT_TRUE(QDir(c.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
     }
 }
@@ -379,7 +382,8 @@ TEST_F(InstanceLinkTest, SecondStartForwardsExactArgumentsAndWorkingFolder) {
 }
 
 TEST_F(InstanceLinkTest, SendWithoutPrimaryFails) {
-    EXPECT_FALSE(InstanceLink::send({"a.mp3"}, "/", 2000, m_name));  // nothing there at all
+    using Result = InstanceLink::SendResult;
+    EXPECT_EQ(InstanceLink::send({"a.mp3"}, "/", 2000, m_name), Result::NoPrimary);  // nothing there at all
 
     // A socket file left behind by a dead primary, nobody holding the lock.
     const QByteArray path = QFile::encodeName(InstanceLink::socketPathFor(m_name));
@@ -392,7 +396,7 @@ TEST_F(InstanceLinkTest, SendWithoutPrimaryFails) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(path)));
-    EXPECT_FALSE(InstanceLink::send({"a.mp3"}, "/", 2000, m_name));
+    EXPECT_EQ(InstanceLink::send({"a.mp3"}, "/", 2000, m_name), Result::NoPrimary);
 
     // A new primary replaces it.
     InstanceLink primary(m_name);
@@ -405,7 +409,7 @@ TEST_F(InstanceLinkTest, AnotherUsersSocketIsNeverTalkedTo) {
     QLocalServer planted;
     ASSERT_TRUE(planted.listen(InstanceLink::socketPathFor(m_name)));
     ASSERT_TRUE(giveToNobody(planted.fullServerName()));
-    EXPECT_FALSE(InstanceLink::send({"secret.mp3"}, "/", 500, m_name));
+    EXPECT_EQ(InstanceLink::send({"secret.mp3"}, "/", 500, m_name), InstanceLink::SendResult::NoPrimary);
     EXPECT_FALSE(planted.waitForNewConnection(100));
 }
 
@@ -426,6 +430,7 @@ TEST_F(InstanceLinkTest, LockAndSocketOfKilledPrimaryAreTakenOver) {
     ASSERT_TRUE(holder.waitForFinished(kWaitMs));
     ASSERT_TRUE(QFileInfo::exists(link.lockFilePath()));
     ASSERT_TRUE(QFileInfo::exists(link.socketPath()));
+    EXPECT_EQ(InstanceLink::send({"lost.mp3"}, "/", 2000, m_name), InstanceLink::SendResult::NoPrimary);
 
     ASSERT_TRUE(link.tryBecomePrimary());
     ASSERT_TRUE(link.listen());
@@ -499,12 +504,52 @@ TEST_F(InstanceLinkTest, MalformedMessagesAreDroppedAndServerStaysUsable) {
     EXPECT_EQ(spy.last().at(0).toStringList(), QStringList{"still.mp3"});
 }
 
-TEST_F(InstanceLinkTest, OversizedArgumentsAreNotSent) {
+TEST_F(InstanceLinkTest, OversizedArgumentsAreRefusedBeforeAnythingIsSent) {
     const QStringList huge{QString(int(InstanceLink::kMaxMessageBytes), QLatin1Char('x'))};
+    EXPECT_EQ(InstanceLink::send(huge, "/", 2000, m_name), InstanceLink::SendResult::TooLarge);  // no primary
     InstanceLink primary(m_name);
     ASSERT_TRUE(primary.tryBecomePrimary());
     ASSERT_TRUE(primary.listen());
-    EXPECT_FALSE(InstanceLink::send(huge, "/", 2000, m_name));
+    QSignalSpy spy(&primary, &InstanceLink::received);
+    EXPECT_EQ(InstanceLink::send(huge, "/", 2000, m_name), InstanceLink::SendResult::TooLarge);
+    QTest::qWait(20);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+// A primary that hangs (here: stopped) still holds the lock, and the system
+// still queues connections to its socket; nobody reads them.
+TEST_F(InstanceLinkTest, FrozenPrimaryIsReportedAsNotAnswering) {
+    QProcess holder;
+    holder.setProgram(QCoreApplication::applicationFilePath());
+    holder.setArguments({"--hold-lock", m_name});
+    holder.start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, kWaitMs));
+    ASSERT_EQ(holder.readLine().trimmed(), "ready");
+    ASSERT_EQ(::kill(pid_t(holder.processId()), SIGSTOP), 0);
+    EXPECT_EQ(InstanceLink::send({"a.mp3"}, "/", 1000, m_name), InstanceLink::SendResult::NotAnswering);
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    ::kill(pid_t(holder.processId()), SIGCONT);
+    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
+}
+
+// Clients that connect and say nothing (a stuck second start, a port scanner
+// of this user) are more than the server keeps at once.
+TEST_F(InstanceLinkTest, IdleConnectionsDoNotKeepASecondStartOut) {
+    InstanceLink primary(m_name);
+    ASSERT_TRUE(primary.tryBecomePrimary());
+    ASSERT_TRUE(primary.listen());
+    QSignalSpy spy(&primary, &InstanceLink::received);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(primary.socketPath());
+        ASSERT_TRUE(idle.back()->waitForConnected(kWaitMs));
+    }
+    QTest::qWait(50);  // the server has taken them all in
+    EXPECT_EQ(runChild({"--send-child", m_name, "wanted.mp3"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, kWaitMs));
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"wanted.mp3"});
 }
 
 }  // namespace

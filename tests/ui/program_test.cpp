@@ -116,6 +116,24 @@ TEST_F(ProgramTest, TermSignalQuitsThroughTheSave) {
     EXPECT_TRUE(ini().contains("Repeat=1"));
 }
 
+TEST_F(ProgramTest, SecondStartSaysWhyItCouldNotHandOver) {
+    startFirst({"/u"});
+    // Longer than the link takes (UTF-16 on the wire), shorter than the system's limit.
+    QStringList tooLong;
+    for (int i = 0; i < 10; ++i) tooLong << QString(60000, QLatin1Char('a' + i));
+    Run r = run(tooLong, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("too long")) << r.err.left(300).toStdString();
+
+    ::kill(pid_t(first.processId()), SIGSTOP);  // a hung player
+    r = run({"song.mp2", "/p"}, dir.path());
+    ::kill(pid_t(first.processId()), SIGCONT);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("does not answer")) << r.err.toStdString();
+    EXPECT_EQ(secondStart({"/x"}, dir.path()), 0) << "the player is still there";
+    ASSERT_TRUE(first.waitForFinished(10000));
+}
+
 TEST_F(ProgramTest, UnusableLockFolderStopsTheStartWithAReason) {
     const QString open = dir.filePath("open");
     ASSERT_TRUE(QDir().mkpath(open));
