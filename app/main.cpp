@@ -25,12 +25,17 @@ void choosePlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command line before anything else: "--help" and "--version" end here,
+    // touching neither the settings nor a running player.
+    const QStringList arguments = kova::app::userArguments(argc, argv);
+    const QString workingFolder = QDir::currentPath();
+    if (const std::optional<int> exitCode = kova::app::runEarlyCommandLine(arguments, workingFolder)) return *exitCode;
+
     choosePlatform();
-    QApplication app(argc, argv);
+    int qtArgc = 1;  // argv[0] alone: Qt takes none of its options from the user's arguments
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("KOVA PLAYER"));
     QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList arguments = app.arguments().mid(1);
-    const QString workingFolder = QDir::currentPath();
 
     kova::platform::InstanceLink link;
     if (const std::optional<int> exitCode = kova::app::becomeFirstOrHandOver(link, arguments, workingFolder))

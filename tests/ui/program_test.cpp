@@ -116,6 +116,50 @@ TEST_F(ProgramTest, TermSignalQuitsThroughTheSave) {
     EXPECT_TRUE(ini().contains("Repeat=1"));
 }
 
+TEST_F(ProgramTest, HelpAndVersionPrintAndEndWithoutTouchingSettingsOrThePlayer) {
+    const QByteArray before =
+        "[KOVA]\nVersion=201RSX\n[Setting]\nFileName=" + fixture("l2_44k_stereo.mp2").toUtf8() + "\n";
+    {
+        QFile f(dir.filePath("KOVA.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    struct Case {
+        QStringList args;
+        const char* printed;
+    } cases[] = {
+        {{"--help"}, "/scr0"},          {{"-h"}, "--version"}, {{"song.mp3", "/p", "--help"}, "/eqd"},
+        {{"--version"}, "KOVA PLAYER"}, {{"-v"}, "Type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Run r = run(c.args, dir.path());
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.contains(c.printed)) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(ini().toUtf8(), before);
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock", "*.sock"}, QDir::System | QDir::Files).isEmpty());
+    }
+    // With a player running: it is not told anything.
+    startFirst({"/u"});
+    EXPECT_EQ(run({"--help"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(secondStart({"/x"}, dir.path()), 0);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    const QString saved = ini();
+    EXPECT_TRUE(saved.contains("FileName=" + fixture("l2_44k_stereo.mp2") + "\n")) << saved.toStdString();
+}
+
+TEST_F(ProgramTest, UnknownOptionsAreReportedAndNeverTheFile) {
+    // Qt's own options are the user's arguments too: "-reverse" is not Qt's.
+    const Run r = run({"/u", "/P", "-reverse", "/r1", "/x"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("unknown option ignored: /P")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("unknown option ignored: -reverse")) << r.err.toStdString();
+    const QString saved = ini();
+    EXPECT_TRUE(saved.contains("Repeat=1")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("FileName=\n")) << saved.toStdString();
+}
+
 TEST_F(ProgramTest, SecondStartSaysWhyItCouldNotHandOver) {
     startFirst({"/u"});
     // Longer than the link takes (UTF-16 on the wire), shorter than the system's limit.
