@@ -2,6 +2,7 @@
 // to the running one and ends without touching the settings.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 #include "app/program.h"
 #include "app/startup_marks.h"
@@ -24,18 +25,26 @@ void choosePlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command line before anything else: "--help" and "--version" end here,
+    // touching neither the settings nor a running player.
+    const QStringList arguments = kova::app::userArguments(argc, argv);
+    const QString workingFolder = QDir::currentPath();
+    if (const std::optional<int> exitCode = kova::app::runEarlyCommandLine(arguments, workingFolder)) return *exitCode;
+
     choosePlatform();
-    QApplication app(argc, argv);
+    int qtArgc = 1;  // argv[0] alone: Qt takes none of its options from the user's arguments
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("KOVA PLAYER"));
     QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList arguments = app.arguments().mid(1);
-    const QString workingFolder = QDir::currentPath();
 
+    kova::app::setCannotStartNotice([](const QString& text) {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+        QMessageBox::critical(nullptr, QStringLiteral("KOVA PLAYER"), text);
+    });
     kova::platform::InstanceLink link;
-    if (!link.tryBecomePrimary()) {
-        if (!arguments.isEmpty()) kova::platform::InstanceLink::send(arguments, workingFolder);
-        return 0;
-    }
+    if (const std::optional<int> exitCode = kova::app::becomeFirstOrHandOver(link, arguments, workingFolder))
+        return *exitCode;
     // What arrives while the startup screen runs (a second start's command
     // line, a quit signal) waits here for the panel, and is not lost.
     struct Pending {

@@ -1,19 +1,23 @@
 #include "platform/instance_link.h"
 
+#include "platform/private_folder.h"
+
 #include <QDataStream>
+#include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova::platform {
@@ -29,6 +33,8 @@ constexpr quint16 kVersion = 1;
 constexpr char kAck = 0x06;
 constexpr int kMaxClients = 16;
 constexpr int kRetryMs = 50;
+// A lock file whose holder cannot be read is half written while it is this young.
+constexpr qint64 kUnreadableLockGraceMs = 5000;
 
 struct Message {
     QStringList arguments;
@@ -72,36 +78,51 @@ std::optional<Message> decodePayload(const QByteArray& payload) {
     return message;
 }
 
-struct Location {
-    QString folder;
-    QString stem;
+struct Paths {
+    QStringList refusals;  // why candidate folders were passed over
+    QString lock;          // both empty when no folder is private
+    QString socket;
 };
 
-Location locate(const QString& name) {
-    const QString override = qEnvironmentVariable("KOVA_RUNTIME_DIR");
-    if (!override.isEmpty()) return {override, name};
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QFileInfo(xdg).isDir()) return {xdg, name};
-    // The temp folder is shared by all users: the user id keeps the names apart.
-    return {QDir::tempPath(), name + QLatin1Char('-') + QString::number(::getuid())};
+Paths pathsFor(const QString& name) {
+    const FolderChoice choice = choosePrivateFolder(runtimeFolderCandidates());
+    if (choice.folder.isEmpty()) return {choice.refusals, {}, {}};
+    const QString stem = choice.folder + QLatin1Char('/') + name;
+    return {choice.refusals, stem + QLatin1String(".lock"), stem + QLatin1String(".sock")};
+}
+
+// lstat() of `path`; false when nothing is there.
+bool statOf(const QString& path, struct stat* info) {
+    return ::lstat(QFile::encodeName(path).constData(), info) == 0;
+}
+
+bool isOwnFile(const QString& path, mode_t type) {
+    struct stat info {};
+    return statOf(path, &info) && (info.st_mode & S_IFMT) == type && info.st_uid == ::getuid();
 }
 
 // A primary holds the lock but may not be listening yet (it is still starting).
+// Only a live process of this user can be our primary.
 bool livePrimaryHoldsLock(const QString& lockPath) {
+    if (!isOwnFile(lockPath, S_IFREG)) return false;
     QLockFile probe(lockPath);
     qint64 pid = 0;
     QString host, app;
     if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0) return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    return ::kill(pid_t(pid), 0) == 0;
 }
 
 }  // namespace
 
-InstanceLink::InstanceLink(const QString& name, QObject* parent)
-    : QObject(parent), m_lockPath(lockFilePathFor(name)), m_socketPath(socketPathFor(name)), m_lock(m_lockPath) {
+InstanceLink::InstanceLink(const QString& name, QObject* parent) : QObject(parent) {
+    Paths paths = pathsFor(name);
+    m_folderRefusals = std::move(paths.refusals);
+    m_lockPath = std::move(paths.lock);
+    m_socketPath = std::move(paths.socket);
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
     // The player runs for hours: the lock must never go stale by age, only when
     // its holder is gone (QLockFile checks the process id for that).
-    m_lock.setStaleLockTime(0);
+    m_lock->setStaleLockTime(0);
 }
 
 InstanceLink::~InstanceLink() {
@@ -109,33 +130,84 @@ InstanceLink::~InstanceLink() {
 }
 
 QString InstanceLink::runtimeFolder() {
-    return locate(QString()).folder;
+    return choosePrivateFolder(runtimeFolderCandidates()).folder;
 }
 
 QString InstanceLink::lockFilePathFor(const QString& name) {
-    const Location where = locate(name);
-    return where.folder + QLatin1Char('/') + where.stem + QLatin1String(".lock");
+    return pathsFor(name).lock;
 }
 
 QString InstanceLink::socketPathFor(const QString& name) {
-    const Location where = locate(name);
-    return where.folder + QLatin1Char('/') + where.stem + QLatin1String(".sock");
+    return pathsFor(name).socket;
 }
 
 bool InstanceLink::tryBecomePrimary() {
-    return m_lock.isLocked() || m_lock.tryLock(0);
+    if (m_lock->isLocked()) return true;
+    m_problem.clear();
+    m_outcome = takeLock()            ? LockOutcome::Primary
+                : m_problem.isEmpty() ? LockOutcome::OtherInstance
+                                      : LockOutcome::Unusable;
+    return m_outcome == LockOutcome::Primary;
+}
+
+// False with m_problem empty: another instance holds the lock. False with
+// m_problem set: no lock can be taken here.
+bool InstanceLink::takeLock() {
+    if (m_lockPath.isEmpty()) {
+        m_problem =
+            QStringLiteral("No private folder for the instance lock: ") + m_folderRefusals.join(QLatin1String("; "));
+        return false;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The folder is ours, so whatever else is in the lock's place was put
+        // there by somebody else (or is no lock at all): it goes.
+        struct stat info {};
+        const bool foreign = statOf(m_lockPath, &info) && !(S_ISREG(info.st_mode) && info.st_uid == ::getuid());
+        if (foreign && ::unlink(QFile::encodeName(m_lockPath).constData()) != 0) {
+            m_problem = m_lockPath + QStringLiteral(" is not this user's lock file and cannot be removed: ") +
+                        QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        if (m_lock->tryLock(0)) return true;
+        switch (m_lock->error()) {
+            case QLockFile::LockFailedError: {
+                if (!isOwnFile(m_lockPath, S_IFREG)) break;  // replaced meanwhile: look again
+                qint64 pid = 0;
+                QString host, app;
+                if (m_lock->getLockInfo(&pid, &host, &app)) return false;  // a live holder: another instance
+                // Nobody can be named in it: a lock left half written by a crash,
+                // unless its writer is still at work.
+                const QDateTime written = QFileInfo(m_lockPath).lastModified();
+                if (written.isValid() && qAbs(written.msecsTo(QDateTime::currentDateTime())) < kUnreadableLockGraceMs)
+                    return false;
+                if (!m_lock->removeStaleLockFile()) {
+                    m_problem = m_lockPath + QStringLiteral(" names no process and cannot be removed");
+                    return false;
+                }
+                break;
+            }
+            case QLockFile::PermissionError:
+                m_problem = QStringLiteral("No permission to make the lock file ") + m_lockPath;
+                return false;
+            default:
+                m_problem = QStringLiteral("The lock file cannot be made: ") + m_lockPath;
+                return false;
+        }
+    }
+    m_problem = QStringLiteral("The lock file keeps changing: ") + m_lockPath;
+    return false;
 }
 
 bool InstanceLink::isPrimary() const {
-    return m_lock.isLocked();
+    return m_lock->isLocked();
 }
 
 QLockFile::LockError InstanceLink::lockError() const {
-    return m_lock.error();
+    return m_lock->error();
 }
 
 bool InstanceLink::listen() {
-    if (!m_lock.isLocked()) return false;  // without the lock the socket may belong to a live primary
+    if (!m_lock->isLocked()) return false;  // without the lock the socket may belong to a live primary
     if (m_server && m_server->isListening()) return true;
     if (!m_server) {
         m_server = new QLocalServer(this);
@@ -157,13 +229,16 @@ void InstanceLink::setClientTimeoutMs(int ms) {
 
 void InstanceLink::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (m_clients >= kMaxClients) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        // Each client is served on its own, as its bytes arrive. A client
+        // that never finishes must not keep the next one out: while too many
+        // wait, the one waiting longest goes.
+        if (m_clients.size() >= kMaxClients) {
+            QLocalSocket* oldest = m_clients.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
         }
-        ++m_clients;
-        connect(socket, &QObject::destroyed, this, [this] { --m_clients; });
+        m_clients.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_clients.removeOne(socket); });
         socket->setReadBufferSize(4 + kMaxMessageBytes);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
@@ -197,6 +272,7 @@ void InstanceLink::readFrom(QLocalSocket* socket) {
     if (!message) return drop();
 
     if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("idle"))) timer->stop();
+    m_clients.removeOne(socket);  // done: only the acknowledgement is left to go out
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
@@ -206,37 +282,41 @@ void InstanceLink::readFrom(QLocalSocket* socket) {
         this, [this, m = *message] { emit received(m.arguments, m.workingFolder); }, Qt::QueuedConnection);
 }
 
-bool InstanceLink::send(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
-                        const QString& name) {
+InstanceLink::SendResult InstanceLink::send(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
+                                            const QString& name) {
     const QByteArray frame = encodeFrame(arguments, workingFolder);
-    if (frame.isEmpty()) return false;
-    const QString socketPath = socketPathFor(name);
-    const QString lockPath = lockFilePathFor(name);
+    if (frame.isEmpty()) return SendResult::TooLarge;
+    const Paths paths = pathsFor(name);
+    if (paths.lock.isEmpty()) return SendResult::NoFolder;
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
     const auto remaining = [&deadline] { return int(qMax<qint64>(deadline.remainingTime(), 0)); };
+    // The connection ended or timed out without an acknowledgement.
+    const auto unanswered = [&paths](const QLocalSocket& socket) {
+        if (socket.state() == QLocalSocket::ConnectedState) return SendResult::NotAnswering;
+        return livePrimaryHoldsLock(paths.lock) ? SendResult::Refused : SendResult::NoPrimary;
+    };
 
     for (;;) {
         // Never talk to a socket somebody else planted under our name.
-        const QFileInfo info(socketPath);
-        if (info.exists() && info.ownerId() != ::getuid()) return false;
-        if (info.exists()) {
+        if (isOwnFile(paths.socket, S_IFSOCK)) {
             QLocalSocket socket;
-            socket.connectToServer(socketPath);
+            socket.connectToServer(paths.socket);
             if (socket.waitForConnected(remaining())) {
                 socket.write(frame);
                 while (socket.bytesToWrite() > 0) {
-                    if (!socket.waitForBytesWritten(remaining())) return false;
+                    if (!socket.waitForBytesWritten(remaining())) return unanswered(socket);
                 }
                 while (socket.bytesAvailable() < 1) {
-                    if (!socket.waitForReadyRead(remaining())) return false;
+                    if (!socket.waitForReadyRead(remaining())) return unanswered(socket);
                 }
                 char answer = 0;
-                return socket.read(&answer, 1) == 1 && answer == kAck;
+                return socket.read(&answer, 1) == 1 && answer == kAck ? SendResult::Delivered : SendResult::Refused;
             }
         }
         // Nobody answered. Retry only while a live primary holds the lock: it may
         // be between taking the lock and listening.
-        if (deadline.hasExpired() || !livePrimaryHoldsLock(lockPath)) return false;
+        if (!livePrimaryHoldsLock(paths.lock)) return SendResult::NoPrimary;
+        if (deadline.hasExpired()) return SendResult::NotAnswering;
         QThread::msleep(qMin(kRetryMs, remaining()));
     }
 }

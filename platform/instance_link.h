@@ -4,13 +4,18 @@
 // instance, and a local socket lets a later start hand over its argument list
 // and working folder before it ends.
 //
-// Files live in $KOVA_RUNTIME_DIR (tests), else $XDG_RUNTIME_DIR, else the temp
-// folder with the user id in the names:  <name>.lock  and  <name>.sock.
+// Files:  <folder>/<name>.lock  and  <folder>/<name>.sock, where <folder> is the
+// first private folder of runtimeFolderCandidates() (private_folder.h): the
+// user's runtime folder when it really is theirs, else a 0700 folder of their
+// own. A lock or socket that is not this user's is never taken for a player.
 
+#include <QList>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -26,12 +31,23 @@ public:
     explicit InstanceLink(const QString& name = QStringLiteral("kova-player"), QObject* parent = nullptr);
     ~InstanceLink() override;
 
+    enum class LockOutcome {
+        NotTried,
+        Primary,        // this process holds the lock
+        OtherInstance,  // a live process of this user holds it
+        Unusable,       // no lock can be taken here: see lockProblem()
+    };
+
     // Takes the per-user lock; true when this process is the first instance
-    // (or already holds the lock). A lock left by a dead process is taken over.
+    // (or already holds the lock). A lock left by a dead process is taken over,
+    // and so is a lock file that is not this user's (the folder is).
     bool tryBecomePrimary();
     bool isPrimary() const;
-    // Why tryBecomePrimary() failed: LockFailedError means another instance runs;
-    // anything else means the runtime folder is unusable.
+    // What the last tryBecomePrimary() found.
+    LockOutcome lockOutcome() const { return m_outcome; }
+    // Why the lock is unusable, for the user (English, names the paths);
+    // empty unless lockOutcome() is Unusable.
+    QString lockProblem() const { return m_problem; }
     QLockFile::LockError lockError() const;
 
     // Primary only: starts accepting messages. A socket file left behind by a dead
@@ -39,20 +55,34 @@ public:
     bool listen();
     bool isListening() const;
 
-    // A client that has not delivered a whole message after this time is dropped.
+    // Clients are served side by side. One that has not delivered a whole
+    // message after this time is dropped; while too many are waiting, the
+    // oldest is dropped for a newcomer, so idle connections never shut out a
+    // second start.
     void setClientTimeoutMs(int ms);
 
     QString lockFilePath() const { return m_lockPath; }
     QString socketPath() const { return m_socketPath; }
 
-    // Sends one message to the primary of `name` and waits (at most timeoutMs in
-    // total) for its acknowledgement. False when nobody answers or the message is
-    // too big. Blocking; callable without an event loop (a second start uses it
-    // before anything else runs).
-    static bool send(const QStringList& arguments, const QString& workingFolder, int timeoutMs = 2000,
-                     const QString& name = QStringLiteral("kova-player"));
+    enum class SendResult {
+        Delivered,     // the primary acknowledged the message
+        TooLarge,      // over kMaxMessageBytes; nothing was sent
+        NoFolder,      // no private folder: there can be no primary
+        NoPrimary,     // nobody holds the lock (the primary may just have ended)
+        NotAnswering,  // a live primary holds the lock but gave no answer in time
+        Refused,       // the primary closed the connection without acknowledging
+    };
 
+    // Sends one message to the primary of `name` and waits (at most timeoutMs in
+    // total) for its acknowledgement. Blocking; callable without an event loop
+    // (a second start uses it before anything else runs).
+    static SendResult send(const QStringList& arguments, const QString& workingFolder, int timeoutMs = 2000,
+                           const QString& name = QStringLiteral("kova-player"));
+
+    // The folder of the lock and socket; empty when no candidate is private.
+    // Makes the folder when it is missing.
     static QString runtimeFolder();
+    // Empty when runtimeFolder() is.
     static QString lockFilePathFor(const QString& name);
     static QString socketPathFor(const QString& name);
 
@@ -64,12 +94,17 @@ private:
     void acceptConnections();
     void readFrom(QLocalSocket* socket);
 
+    bool takeLock();
+
+    QStringList m_folderRefusals;
     QString m_lockPath;
     QString m_socketPath;
-    QLockFile m_lock;
+    std::unique_ptr<QLockFile> m_lock;  // on an empty path when there is no folder: never tried then
+    LockOutcome m_outcome = LockOutcome::NotTried;
+    QString m_problem;
     QLocalServer* m_server = nullptr;
     int m_clientTimeoutMs = 5000;
-    int m_clients = 0;
+    QList<QLocalSocket*> m_clients;  // in order of arrival; each one's message is still incomplete
 };
 
 }  // namespace kova::platform

@@ -3,7 +3,8 @@
 // the link tests:
 //   --send-child <name> <arguments...>  a second start: must not get the lock, must
 //       not be able to listen, then forwards <arguments> with its working folder.
-//       Exit 0 when delivered, 1 when not, 2 when it got the lock, 3 when it listened.
+//       Exit 0 when delivered, 2 when it got the lock, 3 when it listened, else
+//       10 + the InstanceLink::SendResult.
 //   --hold-lock <name>  a primary that takes the lock, listens, prints "ready"
 //       and waits to be killed (it ends by itself after 30 s).
 
@@ -28,7 +29,9 @@ int sendChild(int argc) {
     if (link.tryBecomePrimary()) return 2;
     if (link.listen()) return 3;
     const QStringList forwarded = all.mid(3);
-    return kova::platform::InstanceLink::send(forwarded, QDir::currentPath(), 5000, name) ? 0 : 1;
+    using Result = kova::platform::InstanceLink::SendResult;
+    const Result result = kova::platform::InstanceLink::send(forwarded, QDir::currentPath(), 5000, name);
+    return result == Result::Delivered ? 0 : 10 + int(result);
 }
 
 int holdLock(QCoreApplication& app, int argc) {

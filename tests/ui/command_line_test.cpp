@@ -1,7 +1,13 @@
 // Command-line options on a running program (the same pass runs at start-up
 // and for every forwarded command line).
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 
+#include <algorithm>
+
+#include "app/command_line.h"
+#include "panels/form8.h"
 #include "panels/widgets/volume_bar.h"
 #include "ui_env.h"
 
@@ -9,6 +15,72 @@ namespace kova::test {
 namespace {
 
 using panels::ActionId;
+// How an argument list splits into file, options and unknown options, and
+// what the start does before anything else.
+TEST(CommandLineArguments, FileOptionsUnknownAndEarlyAction) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"song.mp3", "-dash.mp3", "-h"})
+        ASSERT_TRUE(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+    using app::EarlyAction;
+    struct Case {
+        QStringList arguments;
+        QString file;  // relative to dir unless absolute
+        QStringList options, unknown;
+        EarlyAction early;
+    } cases[] = {
+        {{"--help"}, "", {}, {"--help"}, EarlyAction::PrintHelp},
+        {{"song.mp3", "/p", "-h"}, "song.mp3", {"/p"}, {}, EarlyAction::PrintHelp},  // help wins over a file "-h"
+        {{"-v"}, "", {}, {"-v"}, EarlyAction::PrintVersion},
+        {{"--version", "--help"}, "", {}, {"--version", "--help"}, EarlyAction::PrintVersion},
+        {{"/h"}, "", {"/h"}, {}, EarlyAction::None},  // the tray option, not help
+        {{"/P"}, "", {}, {"/P"}, EarlyAction::None},
+        {{"/scr5", "song.mp3", "/p"}, "song.mp3", {"/p"}, {"/scr5"}, EarlyAction::None},
+        {{"-x", "-reverse", "/r1"}, "", {"/r1"}, {"-x", "-reverse"}, EarlyAction::None},
+        {{"--", "-"}, "", {}, {"--", "-"}, EarlyAction::None},
+        {{"-dash.mp3", "/p"}, "-dash.mp3", {"/p"}, {}, EarlyAction::None},
+        {{"/no/such/file.wav"}, "/no/such/file.wav", {}, {}, EarlyAction::None},  // a path, not an option
+        {{"missing.mp3", "/P"}, "missing.mp3", {}, {"/P"}, EarlyAction::None},
+        {{"/tmp", "/u"}, "/tmp", {"/u"}, {}, EarlyAction::None},  // names something that exists
+        {{"", " ", "/x"}, "", {"/x"}, {}, EarlyAction::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char('|')).toStdString());
+        const app::CommandLine parsed = app::parseCommandLine(c.arguments, dir.path());
+        EXPECT_EQ(parsed.file,
+                  c.file.isEmpty() ? QString() : QDir::cleanPath(QDir(dir.path()).absoluteFilePath(c.file)));
+        EXPECT_EQ(parsed.options, c.options);
+        EXPECT_EQ(parsed.unknown, c.unknown);
+        const app::EarlyCommandLine early = app::earlyCommandLine(c.arguments, dir.path());
+        EXPECT_EQ(early.action, c.early);
+        QStringList reported = c.unknown;
+        reported.removeIf([](const QString& a) { return a == "--help" || a == "-h" || a == "--version" || a == "-v"; });
+        EXPECT_EQ(early.unknownOptions, reported);
+    }
+}
+
+TEST(CommandLineArguments, UsageHasEveryOptionOfTheTableOnItsOwnLine) {
+    const QStringList lines = app::usageText().split(QLatin1Char('\n'));
+    for (const char* option :
+         {"-h, --help", "-v, --version", "/p", "/s", "/m", "/f",    "/r1",   "/r0",   "/i1",   "/i0",
+          "/o1",        "/o0",           "/n", "/h", "/w", "/scr0", "/pch0", "/pchu", "/pchd", "/d",
+          "/eq0",       "/eqd",          "/a", "/x", "/u"}) {
+        const QString o = QString::fromLatin1(option);
+        const auto count = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.trimmed().startsWith(o + QLatin1Char(' ')) ||
+                   line.trimmed().startsWith(o + QLatin1String(".."));
+        });
+        EXPECT_EQ(count, 1) << option;
+    }
+}
+
+// Arguments come from main()'s argv as file names are decoded, none taken by Qt.
+TEST(CommandLineArguments, UserArgumentsAreArgvWithoutTheProgram) {
+    QByteArray program = "kova", reverse = "-reverse", name = "曲 01.mp3", empty = "";
+    char* argv[] = {program.data(), reverse.data(), name.data(), empty.data(), nullptr};
+    EXPECT_EQ(app::userArguments(4, argv), QStringList({"-reverse", QString::fromUtf8("曲 01.mp3"), ""}));
+    EXPECT_TRUE(app::userArguments(1, argv).isEmpty());
+}
 
 TEST_F(PanelTest, PitchOptions) {
     auto& p = start();
