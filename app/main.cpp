@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup_marks.h"
 #include "config/ini.h"
