@@ -39,6 +39,9 @@ void Equalizer::configure(const std::array<double, kBands>& gainsDb, int rate, i
 }
 
 void Equalizer::process(float* samples, std::size_t frames) {
+    // The time-stretcher may hand out nothing for a block: then there is no
+    // buffer to walk (its pointer may be null).
+    if (frames == 0 || !samples) return;
     const std::size_t ch = std::size_t(m_channels);
     for (std::size_t s = 0; s < m_stages.size(); ++s) {
         const Stage& st = m_stages[s];

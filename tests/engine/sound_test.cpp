@@ -51,6 +51,21 @@ TEST_F(EngineTest, BoostedLoudAudioDoesNotClip) {
     EXPECT_GT(peak, 0.9f);
 }
 
+// A slowed-down start gives the time-stretcher nothing to hand out for the
+// first small blocks; the equalizer after it must cope with empty blocks
+// (run under the undefined-behaviour checker this catches pointer faults).
+TEST_F(EngineTest, EqualizerBehindAStretcherThatHasNothingYet) {
+    DecodeOption d{0, 0, 1024};  // the smallest blocks
+    ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+    std::int32_t gains[10] = {};
+    gains[4] = 64;
+    ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+    vbmp3_setPitch(50);
+    const auto heard = playToEnd(fixture(kTone));
+    EXPECT_NEAR(seconds(heard), 10.0, 0.3);
+    EXPECT_NEAR(dominantHz(channel(heard, 0), 44100, 200, 4000), 500, 5);
+}
+
 struct SpeedCase {
     int pitch, step;
     double hz, sec;
