@@ -1,6 +1,7 @@
 // A source of decoded audio for the open file.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,14 @@ public:
     // Bit rate of the frame decoded last (kbit/s).
     virtual int currentBitrate() = 0;
 };
+
+// Replaces NaN and infinite samples with silence. Decoders call it on every
+// float block they produce: one such sample would otherwise run through the
+// equalizer's filter memory and turn the rest of the track into NaN.
+inline void zeroNonFinite(float* samples, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!std::isfinite(samples[i])) samples[i] = 0.0f;
+}
 
 // Opens the right decoder for the probed file; null when it cannot be decoded.
 std::unique_ptr<Decoder> openDecoder(const std::string& path, const FileLayout& layout, const DecoderParams& params);

@@ -140,11 +140,15 @@ public:
             if (rc != MPG123_OK && rc != MPG123_NEED_MORE) {
                 // Damaged data: mpg123 resyncs on the next call; give up
                 // only when it keeps failing without progress.
-                if (got == 0 && ++errors > 64) return done ? long(done / frameBytes) : -1;
+                if (got == 0 && ++errors > 64) {
+                    if (done == 0) return -1;
+                    break;
+                }
                 continue;
             }
             if (got == 0 && rc == MPG123_NEED_MORE) break;
         }
+        if (m_format == SampleFormat::Float) zeroNonFinite(static_cast<float*>(out), done / sizeof(float));
         return long(done / frameBytes);
     }
 

@@ -56,6 +56,9 @@ void Equalizer::process(float* samples, std::size_t frames) {
                 z2 = st.b2 * x - st.a2 * y;
                 *p = float(y);
             }
+            // Defence in depth: a filter whose memory went non-finite would
+            // stay so for good; start it afresh instead.
+            if (!std::isfinite(z1) || !std::isfinite(z2)) z1 = z2 = 0;
             z = {z1, z2};
         }
     }

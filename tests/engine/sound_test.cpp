@@ -1,5 +1,8 @@
 // Sound settings measured on what the engine renders: equalizer, pitch,
 // speed, volumes, fades.
+#include <sndfile.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -64,6 +67,30 @@ TEST_F(EngineTest, EqualizerBehindAStretcherThatHasNothingYet) {
     const auto heard = playToEnd(fixture(kTone));
     EXPECT_NEAR(seconds(heard), 10.0, 0.3);
     EXPECT_NEAR(dominantHz(channel(heard, 0), 44100, 200, 4000), 500, 5);
+}
+
+// One damaged sample in a float WAVE file (NaN or infinity) is heard as a
+// moment of silence: it must not poison the equalizer's filters for the rest
+// of the track.
+TEST_F(EngineTest, NonFiniteSamplesInFloatWaveAreSilenced) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    std::int32_t gains[10] = {};
+    gains[4] = 64;
+    ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+    for (const float value : bad) {
+        SCOPED_TRACE(value);
+        auto samples = sineFrames(44100, 2, 2.0, 1000, 0.25f);
+        samples[2 * 22050] = value;  // left, at 0.5 s
+        samples[2 * 30000 + 1] = value;
+        const std::string path = tempDir() + "/poisoned.wav";
+        ASSERT_TRUE(writeWave(path, 44100, 2, samples, SF_FORMAT_FLOAT));
+        const auto heard = playToEnd(path);
+        ASSERT_EQ(heard.samples.size(), samples.size());
+        EXPECT_TRUE(std::all_of(heard.samples.begin(), heard.samples.end(), [](float v) { return std::isfinite(v); }));
+        const auto left = channel(heard, 0);
+        // The tone goes on after the damaged sample at the boosted level.
+        EXPECT_NEAR(rmsDb(left, 66150, 88200), rmsDb(left, 4410, 17640), 0.2);
+    }
 }
 
 struct SpeedCase {
