@@ -50,6 +50,9 @@ static_assert(sizeof(MpegInfo) == 14 * 4);
 struct DecodeOption {
     // Divides the output rate by 2^Sampling: 0 the file's rate (44.1 kHz for a
     // 44.1 kHz file), 1 half (22.05 kHz), 2 a quarter (11.025 kHz). 0..2.
+    // MPEG output goes no lower than 8 kHz: a file whose divided rate would
+    // be lower (MPEG-2.5 at 8 or 11.025 kHz) plays at the nearest division
+    // that exists. Lengths and positions stay in the file's own samples.
     int32_t Sampling;
     // 0 stereo or mono as the file is; 1 every file is mixed down to mono.
     int32_t Channel;

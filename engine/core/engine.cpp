@@ -73,10 +73,13 @@ bool Engine::setDecodeOption(const DecodeOption& o) {
     m_decode = o;
     m_sound.monoMix = o.Channel == 1;
     // Positions and lengths are counted at the decoded rate: a new output
-    // rate needs the file opened at it.
+    // rate needs the file opened at it. Should that fail, the file stays
+    // open as it was.
     if (reopen) {
+        if (m_session) retireSession();
+        reapRetired(false);
         const std::string path = m_path;
-        open(path, nullptr);
+        load(path, nullptr);
     }
     return true;
 }
@@ -112,6 +115,10 @@ bool Engine::setFftWindow(int window) {
 
 bool Engine::open(const std::string& path, OpenInfo* info) {
     close();
+    return load(path, info);
+}
+
+bool Engine::load(const std::string& path, OpenInfo* info) {
     if (path.empty()) return false;
     FileLayout layout = probeFile(path);
     if (layout.kind == FileLayout::Kind::None) return false;
@@ -158,8 +165,7 @@ bool Engine::close() {
 bool Engine::mpegInfo(MpegInfo* info) const {
     if (!info || m_path.empty()) return false;
     *info = {};
-    const int shift = m_openShift;
-    const std::int64_t samples = m_info.totalFrames << shift;
+    const std::int64_t samples = m_info.totalFrames << m_info.downShift;
     info->bitRate = m_info.bitrateKbps;
     info->samplingRate = m_info.fileRate;
     info->fileSize = clamp32(m_layout.fileSize);
@@ -180,14 +186,14 @@ bool Engine::mpegInfo(MpegInfo* info) const {
 }
 
 std::int64_t Engine::totalSamples() const {
-    return m_path.empty() ? 0 : m_info.totalFrames << m_openShift;
+    return m_path.empty() ? 0 : m_info.totalFrames << m_info.downShift;
 }
 
 std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) {
     if (!forWave && m_decoder) return std::move(m_decoder);
     DecoderParams params;
     params.format = format;
-    params.downShift = forWave ? 0 : m_openShift;
+    params.downShift = forWave ? 0 : m_info.downShift;
     // The length is known from the open; a second scan would only stall.
     params.scanAllFrames = false;
     params.quickSeek = m_quickSeek;
@@ -263,7 +269,7 @@ bool Engine::decodeWave(const std::string& out, bool withSound) {
     c.wavePath = out;
     c.decoder = takeDecoder(SampleFormat::S16, true);
     if (!c.decoder) return false;
-    c.totalFrames = m_info.totalFrames << m_openShift;
+    c.totalFrames = m_info.totalFrames << m_info.downShift;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
     return true;
@@ -299,7 +305,7 @@ std::int64_t Engine::fileFramesPlayed() {
     const auto snap = m_session->snapshot();
     if (snap.state == 0) return 0;
     // Decode sessions run at the file's own rate; playback at the decoded one.
-    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_openShift : 0;
+    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_info.downShift : 0;
     return snap.fileFrame << shift;
 }
 

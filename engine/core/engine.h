@@ -68,6 +68,8 @@ public:
 
 private:
     bool busy();
+    // Opens path as the current file; on failure nothing changes.
+    bool load(const std::string& path, OpenInfo* info);
     void retireSession();
     void reapRetired(bool wait);
     void pushSettings();
@@ -84,7 +86,7 @@ private:
     bool m_captureOn = false;
 
     std::string m_path;
-    int m_openShift = 0;  // Sampling in force when the file was opened
+    int m_openShift = 0;  // Sampling asked for when the file was opened (m_info.downShift is in force)
     FileLayout m_layout;
     StreamInfo m_info;                   // of the open file, as played
     std::unique_ptr<Decoder> m_decoder;  // opened at vbmp3_open, used by the first play

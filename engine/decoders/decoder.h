@@ -14,7 +14,7 @@ enum class SampleFormat { Float, S16 };
 
 struct DecoderParams {
     SampleFormat format = SampleFormat::Float;
-    int downShift = 0;           // output rate = file rate >> downShift (0..2)
+    int downShift = 0;           // wanted output rate = file rate >> downShift (0..2)
     bool scanAllFrames = false;  // exact length and frame count at open
     bool quickSeek = true;       // seek by estimate instead of sample-exact
 };
@@ -22,6 +22,8 @@ struct DecoderParams {
 struct StreamInfo {
     int fileRate = 0;
     int rate = 0;                  // decoded rate (file rate >> downShift)
+    int downShift = 0;             // the division in force: the one asked for, or less
+                                   // when the decoder has no output at that rate
     int channels = 0;              // 1 or 2
     std::int64_t totalFrames = 0;  // at the decoded rate, per channel
     int bitrateKbps = 0;           // average

@@ -44,10 +44,7 @@ off_t rangeSeek(void* handle, off_t offset, int whence) {
 class MpegDecoder final : public Decoder {
 public:
     ~MpegDecoder() override {
-        if (m_mh) {
-            mpg123_close(m_mh);
-            mpg123_delete(m_mh);
-        }
+        closeHandle();
         if (m_reader.fd >= 0) ::close(m_reader.fd);
     }
 
@@ -59,40 +56,21 @@ public:
         if (m_reader.fd < 0) return false;
         m_reader.start = layout.audioStart;
         m_reader.end = layout.audioEnd;
-        int err = MPG123_OK;
-        m_mh = mpg123_new(nullptr, &err);
-        if (!m_mh) return false;
-        long flags = MPG123_QUIET | MPG123_GAPLESS;
-        if (p.quickSeek) flags |= MPG123_FUZZY;
-        mpg123_param(m_mh, MPG123_FLAGS, flags, 0);
-        // More pre-decoded frames after a seek: fewer wrong samples in low
-        // bit rate VBR streams whose bit reservoir reaches far back.
-        mpg123_param(m_mh, MPG123_PREFRAMES, 8, 0);
-        mpg123_param(m_mh, MPG123_DOWN_SAMPLE, std::clamp(p.downShift, 0, 2), 0);
-        mpg123_param(m_mh, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
-
-        const int enc = p.format == SampleFormat::Float ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
-        mpg123_format_none(m_mh);
-        const long* rates = nullptr;
-        size_t nrates = 0;
-        mpg123_rates(&rates, &nrates);
-        for (size_t i = 0; i < nrates; ++i) mpg123_format(m_mh, rates[i], MPG123_MONO | MPG123_STEREO, enc);
-
-        if (mpg123_replace_reader_handle(m_mh, rangeRead, rangeSeek, nullptr) != MPG123_OK) return false;
-        if (mpg123_open_handle(m_mh, &m_reader) != MPG123_OK) return false;
-        if (p.scanAllFrames && mpg123_scan(m_mh) != MPG123_OK) return false;
-
+        // libmpg123 only puts out its table of rates (8 kHz and up): an
+        // MPEG-2.5 file at 8 or 11.025 kHz has no half or quarter rate. Such
+        // a file plays at the nearest lower division that has one.
+        // Divisions the table lacks are skipped without asking (libmpg123
+        // would print an error for each).
         long rate = 0;
-        int channels = 0, encoding = 0;
-        if (mpg123_getformat(m_mh, &rate, &channels, &encoding) != MPG123_OK) return false;
-        if (rate <= 0 || channels < 1 || channels > 2) return false;
-        // Keep this channel count for the whole stream: frames that change it
-        // later (joined files, radio rips) are mixed or doubled to it instead
-        // of switching the sample layout under our feet. The rate stays free:
-        // a stray header in damaged data must not end the decoding.
-        mpg123_format_none(m_mh);
-        for (size_t i = 0; i < nrates; ++i)
-            mpg123_format(m_mh, rates[i], channels == 1 ? MPG123_MONO : MPG123_STEREO, enc);
+        int channels = 0;
+        int shift = std::clamp(p.downShift, 0, 2);
+        for (;; --shift) {
+            if (shift < 0) return false;
+            if (shift > 0 && !hasOutputRate(layout.firstHeader.sampleRate >> shift)) continue;
+            if (openHandle(p, shift, &rate, &channels)) break;
+        }
+        m_info.downShift = shift;
+        if (p.scanAllFrames && mpg123_scan(m_mh) != MPG123_OK) return false;
 
         mpg123_frameinfo fi{};
         mpg123_info(m_mh, &fi);
@@ -161,6 +139,59 @@ public:
     }
 
 private:
+    static bool hasOutputRate(long rate) {
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        return std::find(rates, rates + count, rate) != rates + count;
+    }
+
+    void closeHandle() {
+        if (!m_mh) return;
+        mpg123_close(m_mh);
+        mpg123_delete(m_mh);
+        m_mh = nullptr;
+    }
+
+    // Opens the stream from its start with the output rate divided by
+    // 2^shift; false when libmpg123 has no output format for it.
+    bool openHandle(const DecoderParams& p, int shift, long* rate, int* channels) {
+        closeHandle();
+        m_reader.pos = 0;
+        int err = MPG123_OK;
+        m_mh = mpg123_new(nullptr, &err);
+        if (!m_mh) return false;
+        long flags = MPG123_QUIET | MPG123_GAPLESS;
+        if (p.quickSeek) flags |= MPG123_FUZZY;
+        mpg123_param(m_mh, MPG123_FLAGS, flags, 0);
+        // More pre-decoded frames after a seek: fewer wrong samples in low
+        // bit rate VBR streams whose bit reservoir reaches far back.
+        mpg123_param(m_mh, MPG123_PREFRAMES, 8, 0);
+        mpg123_param(m_mh, MPG123_DOWN_SAMPLE, shift, 0);
+        mpg123_param(m_mh, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
+
+        const int enc = m_format == SampleFormat::Float ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
+        mpg123_format_none(m_mh);
+        const long* rates = nullptr;
+        size_t nrates = 0;
+        mpg123_rates(&rates, &nrates);
+        for (size_t i = 0; i < nrates; ++i) mpg123_format(m_mh, rates[i], MPG123_MONO | MPG123_STEREO, enc);
+
+        if (mpg123_replace_reader_handle(m_mh, rangeRead, rangeSeek, nullptr) != MPG123_OK) return false;
+        if (mpg123_open_handle(m_mh, &m_reader) != MPG123_OK) return false;
+        int encoding = 0;
+        if (mpg123_getformat(m_mh, rate, channels, &encoding) != MPG123_OK) return false;
+        if (*rate <= 0 || *channels < 1 || *channels > 2) return false;
+        // Keep this channel count for the whole stream: frames that change it
+        // later (joined files, radio rips) are mixed or doubled to it instead
+        // of switching the sample layout under our feet. The rate stays free:
+        // a stray header in damaged data must not end the decoding.
+        mpg123_format_none(m_mh);
+        for (size_t i = 0; i < nrates; ++i)
+            mpg123_format(m_mh, rates[i], *channels == 1 ? MPG123_MONO : MPG123_STEREO, enc);
+        return true;
+    }
+
     mpg123_handle* m_mh = nullptr;
     RangeReader m_reader;
     SampleFormat m_format = SampleFormat::Float;

@@ -108,6 +108,7 @@ public:
         m_shift = std::clamp(p.downShift, 0, 2);
         m_info.fileRate = si.samplerate;
         m_info.rate = si.samplerate >> m_shift;
+        m_info.downShift = m_shift;
         m_info.channels = std::min(si.channels, 2);
         m_info.totalFrames = si.frames >> m_shift;
         m_info.samplesPerFrame = 1152;

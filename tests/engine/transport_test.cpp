@@ -177,6 +177,52 @@ TEST_F(EngineTest, DecodeOptionsShapeTheOutput) {
     EXPECT_NEAR(vbmp3_getTotalSamples(), 441000, 2000);
 }
 
+struct LowRateCase {
+    const char* file;
+    int sampling;  // DecodeOption Sampling
+    int heardRate;
+};
+
+class LowRateTest : public EngineTest, public ::testing::WithParamInterface<LowRateCase> {};
+
+// The decoder has no output below 8 kHz: a file whose divided rate would be
+// lower plays at the nearest division that exists, with lengths and
+// positions in the file's own time. Setting the option after the open
+// reopens the file at that rate and keeps it open.
+TEST_P(LowRateTest, OpensAtTheNearestRateThatWorks) {
+    const LowRateCase& c = GetParam();
+    for (const bool setAfterOpen : {false, true}) {
+        SCOPED_TRACE(setAfterOpen ? "set after the open" : "set before the open");
+        DecodeOption d{setAfterOpen ? 0 : c.sampling, 0, 24000};
+        ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+        OpenInfo info{};
+        ASSERT_NE(vbmp3_open(fixture(c.file).c_str(), &info) & 0xFFFF, 0);
+        const int samples = vbmp3_getTotalSamples();
+        if (setAfterOpen) {
+            d.Sampling = c.sampling;
+            ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+            EXPECT_NEAR(vbmp3_getTotalSamples(), samples, 4);  // counted at the lower rate
+        }
+        EXPECT_EQ(info.totalSec, 3);
+        EXPECT_NEAR(samples / double(info.samplingRate), 3.0, 0.2);
+        ASSERT_EQ(vbmp3_play(), 1);
+        ASSERT_TRUE(waitForState(0));
+        const auto heard = engine::takeCapturedAudio();
+        EXPECT_EQ(heard.rate, c.heardRate);
+        ASSERT_GT(heard.rate, 0);
+        // Without a header frame the length is an estimate.
+        EXPECT_NEAR(double(heard.samples.size()) / heard.channels / heard.rate, samples / double(info.samplingRate),
+                    0.05);
+        EXPECT_NEAR(dominantHz(channel(heard, 0), heard.rate, 500, 2000), 1000, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LowRateTest,
+    ::testing::Values(LowRateCase{"l3_8k_mono.mp3", 1, 8000}, LowRateCase{"l3_8k_mono.mp3", 2, 8000},
+                      LowRateCase{"l3_11k_mono.mp3", 1, 11025}, LowRateCase{"l3_11k_mono.mp3", 2, 11025},
+                      LowRateCase{"l3_22k_mono.mp3", 2, 11025}, LowRateCase{"l2_24k_mono.mp2", 2, 12000}));
+
 TEST_F(EngineTest, DecodeWaveEqualsLibmpg123) {
     const std::string out = tempDir() + "/decoded.wav";
     OpenInfo info{};
