@@ -103,7 +103,9 @@ int32_t vbmp3_setDecodeOption(const DecodeOption* option);
 int32_t vbmp3_getVbmp3Option(Vbmp3Option* option);
 int32_t vbmp3_setVbmp3Option(const Vbmp3Option* option);
 // 1: every later open scans all frames for the exact length and frame count
-// (slower to open); 0: length from the VBR header or estimated. Refused while
+// (slower to open); 0: length from the VBR header or estimated from the bit
+// rate, except that a file whose frames vary in bit rate and that has no VBR
+// header is scanned anyway (an estimate would be far off). Refused while
 // playing or paused.
 int32_t vbmp3_setFrameReadFlag(int32_t allFrames);
 // 1: seeks jump to a position estimated from the first frame (fast, may be off

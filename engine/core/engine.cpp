@@ -196,6 +196,7 @@ std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) 
     params.downShift = forWave ? 0 : m_info.downShift;
     // The length is known from the open; a second scan would only stall.
     params.scanAllFrames = false;
+    params.scanVariable = false;
     params.quickSeek = m_quickSeek;
     return openDecoder(m_path, m_layout, params);
 }

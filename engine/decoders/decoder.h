@@ -16,7 +16,10 @@ struct DecoderParams {
     SampleFormat format = SampleFormat::Float;
     int downShift = 0;           // wanted output rate = file rate >> downShift (0..2)
     bool scanAllFrames = false;  // exact length and frame count at open
-    bool quickSeek = true;       // seek by estimate instead of sample-exact
+    // Scan anyway when the frames vary in bit rate and no header frame
+    // gives the length (an estimate from the first frame would be far off).
+    bool scanVariable = true;
+    bool quickSeek = true;  // seek by estimate instead of sample-exact
 };
 
 struct StreamInfo {

@@ -70,10 +70,17 @@ public:
             if (openHandle(p, shift, &rate, &channels)) break;
         }
         m_info.downShift = shift;
-        if (p.scanAllFrames && mpg123_scan(m_mh) != MPG123_OK) return false;
 
         mpg123_frameinfo fi{};
         mpg123_info(m_mh, &fi);
+        // libmpg123 reports a stream as constant unless a header frame says
+        // otherwise; then the length is the file size over the first
+        // frame's rate.
+        const bool variableWithoutHeader =
+            fi.vbr == MPG123_CBR && (p.scanAllFrames || p.scanVariable) && mpegBitRateVaries(path, layout);
+        const bool scan = p.scanAllFrames || variableWithoutHeader;
+        if (scan && mpg123_scan(m_mh) != MPG123_OK) return false;
+
         m_info.fileRate = int(fi.rate > 0 ? fi.rate : layout.firstHeader.sampleRate);
         m_info.rate = int(rate);
         m_info.channels = channels;
@@ -82,11 +89,11 @@ public:
         const off_t frames = mpg123_framelength(m_mh);
         m_info.mpegFrames = frames > 0 ? frames : 0;
         m_info.samplesPerFrame = layout.firstHeader.samplesPerFrame;
-        m_info.vbrKind = fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
+        m_info.vbrKind = variableWithoutHeader ? 1 : fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
         m_lastBitrate = fi.bitrate;
         // After the all-frames scan the length is exact, so the average is
         // right even for a variable-rate file without a VBR header.
-        if (fi.vbr == MPG123_CBR && fi.bitrate > 0 && !p.scanAllFrames) {
+        if (fi.vbr == MPG123_CBR && fi.bitrate > 0 && !scan) {
             m_info.bitrateKbps = fi.bitrate;
         } else {
             const double sec = double(m_info.totalFrames) / rate;
