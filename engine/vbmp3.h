@@ -182,9 +182,18 @@ int32_t vbmp3_fadeOut();
 // ---- View data ------------------------------------------------------------
 // Each fills 256 values per channel (left into a, right into b) from the audio
 // that is audible now; all zero when stopped.
-// Spectrum: 256 bins of a 512-point windowed FFT, 0 Hz up to half the output
-// rate, as levels where 110 is a full-scale sine and each step is 1 dB
-// (so 40 is 70 dB below full scale); never below 0.
+// Spectrum: 256 bands spaced evenly on a logarithmic scale from 20 Hz to
+// 20 kHz. Band k covers
+//     20 * 1000^(k/256) Hz  up to  20 * 1000^((k+1)/256) Hz,
+// a factor of 1.027 (about 1/85 octave) each, nine bands to a third of an
+// octave: 100 Hz falls in band 59, 440 Hz in band 114, 1 kHz in band 144 (at
+// its top edge), 5 kHz in band 204, 10 kHz in band 230. Each band shows the
+// strongest component of a 2048-point windowed FFT within it; a band
+// narrower than one component (below about 800 Hz at a 44.1 kHz output)
+// shows the component nearest its centre, so neighbouring low bands may
+// repeat a value. Bands above half the output rate are 0. Levels: 110 is a
+// full-scale sine and each step is 1 dB (so 40 is 70 dB below full scale);
+// never below 0.
 int32_t vbmp3_getSpectrum(int32_t* a, int32_t* b);
 // Wave: the 256 latest audible samples, -100..100 (full scale = 100).
 int32_t vbmp3_getWave(int32_t* a, int32_t* b);

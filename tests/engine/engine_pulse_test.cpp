@@ -40,11 +40,12 @@ TEST(EngineOnSoundServer, PlaysPausesSeeksAndEnds) {
     EXPECT_EQ(vbmp3_getState(&sec), 1);
     EXPECT_GT(vbmp3_getPlaySamples(), 0);
 
-    // The spectrum shows the 1 kHz tone that is audible now.
+    // The spectrum shows the 1 kHz tone that is audible now (band 144 of
+    // the log scale).
     int32_t a[256], b[256];
     ASSERT_EQ(vbmp3_getSpectrum(a, b), 1);
     const int peak = int(std::max_element(a, a + 256) - a);
-    EXPECT_TRUE(peak == 11 || peak == 12) << peak;
+    EXPECT_TRUE(peak == 144 || peak == 145) << peak;
 
     ASSERT_EQ(vbmp3_pause(), 1);
     std::this_thread::sleep_for(200ms);
