@@ -150,6 +150,9 @@ int32_t vbmp3_getState(int32_t* sec) {
     if (sec) *sec = s;
     return st;
 }
+int32_t vbmp3_getLastError() {
+    return g_engine ? g_engine->lastError() : 0;
+}
 int32_t vbmp3_getPlayBitRate() {
     return g_engine ? g_engine->playBitRate() : 0;
 }

@@ -145,6 +145,20 @@ int32_t vbmp3_seek(int32_t sec);
 // 0 stopped (also after the file ended by itself), 1 playing, 2 paused.
 // *sec receives the audible position in whole seconds (may be null).
 int32_t vbmp3_getState(int32_t* sec);
+// How the latest play or decode run went (vbmp3_play, vbmp3_decodeWave,
+// vbmp3_playDecodeWave; each start clears it). While a run goes on it tells
+// the first fault so far; after it ended (state 0), why it ended early or
+// what it could not do:
+//   0  no fault (also before any run);
+//   1  writing the WAVE file failed (disk full, I/O error); the file is not
+//      kept, a decode run ends there, a run with sound plays on;
+//   2  an output could not be opened: the WAVE file could not be created
+//      (vbmp3_decodeWave refused at once, or its folder failed later), or no
+//      sound output could be opened, not even the silent one;
+//   3  the file could not be decoded (it became unreadable, or damage that
+//      the decoder could not pass);
+//   4  an internal fault (such as running out of memory) ended the run.
+int32_t vbmp3_getLastError();
 // Bit rate (kbit/s) of the frame playing now; for PCM the stream's rate.
 int32_t vbmp3_getPlayBitRate();
 // Frames played (MPEG frames; blocks of 1152 samples for PCM).

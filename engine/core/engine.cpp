@@ -229,6 +229,9 @@ SessionConfig Engine::baseConfig() {
     c.blockFrames = std::max<std::size_t>(256, std::size_t(m_decode.OutRate) / (2 * std::size_t(outChannels)));
     c.inSleepMs = m_options.InSleep;
     c.outSleepMs = m_options.OutSleep;
+    // A new run: its outcome is what vbmp3_getLastError tells from now on.
+    m_lastRun = std::make_shared<RunOutcome>();
+    c.outcome = m_lastRun;
     c.volumeLeft = m_volLeft;
     c.volumeRight = m_volRight;
     return c;
@@ -249,7 +252,10 @@ bool Engine::play() {
     reapRetired(false);
     SessionConfig c = baseConfig();
     c.decoder = takeDecoder(SampleFormat::Float, false);
-    if (!c.decoder) return false;
+    if (!c.decoder) {
+        m_lastRun->fail(RunError::DecodeFailed);
+        return false;
+    }
     c.totalFrames = m_info.totalFrames;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
@@ -262,14 +268,21 @@ bool Engine::decodeWave(const std::string& out, bool withSound) {
     // folder cannot take it, rather than failing later on the worker.
     const auto slash = out.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : out.substr(0, slash);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        m_lastRun = std::make_shared<RunOutcome>();
+        m_lastRun->fail(RunError::OutputFailed);
+        return false;
+    }
     if (m_session) retireSession();
     reapRetired(false);
     SessionConfig c = baseConfig();
     c.mode = withSound ? SessionConfig::Mode::PlayAndDecode : SessionConfig::Mode::DecodeOnly;
     c.wavePath = out;
     c.decoder = takeDecoder(SampleFormat::S16, true);
-    if (!c.decoder) return false;
+    if (!c.decoder) {
+        m_lastRun->fail(RunError::DecodeFailed);
+        return false;
+    }
     c.totalFrames = m_info.totalFrames << m_info.downShift;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();

@@ -60,6 +60,8 @@ public:
     bool wave(std::int32_t* a, std::int32_t* b);
 
     bool decodeWave(const std::string& out, bool withSound);
+    // RunError of the latest play or decode run.
+    int lastError() const { return m_lastRun ? m_lastRun->error.load() : 0; }
 
     void setOutputMode(OutputMode mode) { m_outputMode = mode; }
     void setCaptureEnabled(bool on) { m_captureOn = on; }
@@ -95,6 +97,7 @@ private:
     int m_fftWindow = 1;
 
     std::unique_ptr<Session> m_session;
+    std::shared_ptr<RunOutcome> m_lastRun;  // of the latest run, kept after it ends
     std::vector<std::unique_ptr<Session>> m_retired;
     std::shared_ptr<CaptureBuffer> m_capture;
     Spectrum m_spectrum;

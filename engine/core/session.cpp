@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace kova::engine {
 namespace {
@@ -22,7 +23,9 @@ Session::Session(SessionConfig config, const SoundSettings& settings)
       // Set before the worker starts: snapshot() reads the rate from any time on.
       m_rate(m_config.decoder->info().rate),
       m_totalFrames(m_config.totalFrames > 0 ? m_config.totalFrames : m_config.decoder->info().totalFrames),
-      m_inChannels(m_config.decoder->info().channels) {}
+      m_inChannels(m_config.decoder->info().channels) {
+    if (!m_config.outcome) m_config.outcome = std::make_shared<RunOutcome>();
+}
 
 Session::~Session() {
     requestStop();
@@ -189,8 +192,13 @@ void Session::restartAt(std::int64_t fileFrame) {
 }
 
 void Session::writeWave(const void* data, long frames) {
-    if (frames > 0 && !m_wave.write(static_cast<const std::int16_t*>(data), std::size_t(frames)))
-        std::fprintf(stderr, "kova: writing the WAVE file failed\n");
+    if (frames <= 0 || m_waveFailed) return;
+    if (m_wave.write(static_cast<const std::int16_t*>(data), std::size_t(frames))) return;
+    // Said once: a full disk stays full. The unfinished file is removed at
+    // the end of the run.
+    m_waveFailed = true;
+    fail(RunError::WriteFailed);
+    std::fprintf(stderr, "kova: writing the WAVE file failed (%s); it is not kept\n", std::strerror(m_wave.failure()));
 }
 
 bool Session::fillDecodeAhead() {
@@ -219,6 +227,7 @@ bool Session::fillDecodeAhead() {
             m_decodeAhead.resize(old + std::size_t(std::max(got, 0L)) * ch);
         }
         if (got <= 0) {
+            if (got < 0) fail(RunError::DecodeFailed);
             m_eof = true;
             break;
         }
@@ -255,13 +264,15 @@ void Session::run() {
     const StreamInfo& si = m_config.decoder->info();
     const bool decodeOnly = m_config.mode == SessionConfig::Mode::DecodeOnly;
     const bool writesWave = m_config.mode != SessionConfig::Mode::Play;
-    auto end = [this](bool ok) {
+    auto end = [this] {
         if (m_sink) {
             m_sink->flush();
             m_sink->close();
         }
-        if (!m_config.wavePath.empty() && !m_wave.finish() && ok)
+        if (!m_config.wavePath.empty() && !m_wave.finish() && !m_waveFailed) {
+            fail(RunError::WriteFailed);
             std::fprintf(stderr, "kova: the WAVE file could not be completed\n");
+        }
         m_tap.clear();
         publish(0, false);
         m_finished = true;
@@ -269,7 +280,8 @@ void Session::run() {
 
     if (writesWave && !m_wave.open(m_config.wavePath, si.rate, si.channels)) {
         m_config.wavePath.clear();
-        end(false);
+        fail(RunError::OutputFailed);
+        end();
         return;
     }
     SoundSettings startSettings;
@@ -290,19 +302,22 @@ void Session::run() {
                 if (m_stop) break;
             }
             const long got = m_config.decoder->read(buf.data(), kDecodeChunk);
+            if (got < 0) fail(RunError::DecodeFailed);
             if (got <= 0) break;
             writeWave(buf.data(), got);
+            if (m_waveFailed) break;
             m_decodedTo += got;
             m_marks.back() = {m_decodedTo, m_decodedTo};
             std::lock_guard lock(m_pubMutex);
             m_pubFileFrame = m_pubFileMax = m_decodedTo;
         }
-        end(true);
+        end();
         return;
     }
 
     if (!openSink()) {
-        end(false);
+        fail(RunError::OutputFailed);
+        end();
         return;
     }
     m_tap.reset(m_rate, m_chain.outChannels(), m_config.sinkBufferFrames);
@@ -370,7 +385,10 @@ void Session::run() {
             if (took < 0) {
                 // The sound server went away: go on silently in real time.
                 m_sink = m_config.makeFallbackSink ? m_config.makeFallbackSink() : nullptr;
-                if (!m_sink || !m_sink->open({m_rate, int(oc)}, m_config.sinkBufferFrames)) break;
+                if (!m_sink || !m_sink->open({m_rate, int(oc)}, m_config.sinkBufferFrames)) {
+                    fail(RunError::OutputFailed);
+                    break;
+                }
                 std::fprintf(stderr, "kova: the sound output failed; playing silently\n");
                 m_realtime = m_sink->realTime();
                 continue;
@@ -402,7 +420,7 @@ void Session::run() {
             m_sink->waitWritable(kWaitMs);
         }
     }
-    end(true);
+    end();
 }
 
 }  // namespace kova::engine

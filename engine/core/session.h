@@ -22,6 +22,20 @@
 
 namespace kova::engine {
 
+// How a run went; the values are those of vbmp3_getLastError.
+enum class RunError : int { None = 0, WriteFailed = 1, OutputFailed = 2, DecodeFailed = 3, Internal = 4 };
+
+// The outcome of one run, shared by the run (which sets it on its worker
+// thread) and the engine (which reports it from the window thread, also after
+// the run is gone). The first fault sticks.
+struct RunOutcome {
+    std::atomic<int> error{0};
+    void fail(RunError e) {
+        int none = 0;
+        error.compare_exchange_strong(none, int(e));
+    }
+};
+
 // What the window thread reads without waiting on audio.
 struct PlaybackSnapshot {
     int state = 0;               // 0 stopped, 1 playing, 2 paused
@@ -45,6 +59,7 @@ struct SessionConfig {
     // The file's length in decoded frames when known better than the
     // decoder's own estimate (the all-frames scan at open); 0 = the decoder's.
     std::int64_t totalFrames = 0;
+    std::shared_ptr<RunOutcome> outcome;  // made by the session when null
 };
 
 class Session {
@@ -83,6 +98,7 @@ private:
     bool fillDecodeAhead();
     void produceOutput();
     void writeWave(const void* data, long frames);
+    void fail(RunError e) { m_config.outcome->fail(e); }
 
     SessionConfig m_config;
     std::unique_ptr<AudioSink> m_sink;
@@ -122,6 +138,7 @@ private:
     std::int64_t m_aheadFileFrame = 0;  // file frame of the first untaken frame
     std::int64_t m_decodedTo = 0;       // file frame after the last decoded one
     bool m_eof = false, m_tailDone = false;
+    bool m_waveFailed = false;     // a write failed: the file is given up
     std::vector<float> m_pending;  // processed, not yet accepted by the sink
     std::size_t m_pendingOff = 0;  // frames of m_pending already written
     std::int64_t m_written = 0;    // output frames accepted by the sink

@@ -1,6 +1,8 @@
 // Playing, pausing, seeking, options while playing, and decoding to WAVE.
 #include <sndfile.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -280,8 +282,79 @@ TEST_F(EngineTest, DecodeWaveIntoAMissingFolderFailsWithoutHarm) {
     ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
     EXPECT_EQ(vbmp3_decodeWave((tempDir() + "/no/such/folder/x.wav").c_str()), 0);
     EXPECT_EQ(vbmp3_getState(nullptr), 0);
+    EXPECT_EQ(vbmp3_getLastError(), 2);
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "/no"));
 }
+
+// Makes every write of this process past `bytes` into a regular file fail,
+// as a full disk does (EFBIG instead of ENOSPC, through the same write path),
+// for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, do not end the process
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+    bool m_ok = false;
+};
+
+struct WriteFailCase {
+    const char* name;
+    bool withSound;
+};
+
+class WriteFailTest : public EngineTest, public ::testing::WithParamInterface<WriteFailCase> {};
+
+// The disk fills up halfway through a decode: the failure is said once, the
+// unfinished file is removed, and the outcome tells it. A run with sound
+// plays on to the end.
+TEST_P(WriteFailTest, FullDiskIsToldOnceAndLeavesNoFile) {
+    const std::string out = tempDir() + "/full_" + GetParam().name + ".wav";
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);  // 1.7 MB decoded
+    ::testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(256 * 1024);
+        ASSERT_TRUE(limit.ok());
+        const int started = GetParam().withSound ? vbmp3_playDecodeWave(out.c_str()) : vbmp3_decodeWave(out.c_str());
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(waitForState(0));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (auto at = said.find("writing the WAVE file failed"); at != std::string::npos;
+         at = said.find("writing the WAVE file failed", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    EXPECT_EQ(vbmp3_getLastError(), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    for (const auto& e : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_EQ(e.path().string().find("kova-tmp"), std::string::npos) << e.path();
+    const auto heard = engine::takeCapturedAudio();
+    EXPECT_EQ(heard.samples.size(), GetParam().withSound ? 441000u * 2 : 0u);
+
+    // The next run starts with a clean outcome.
+    ASSERT_EQ(vbmp3_decodeWave(out.c_str()), 1);
+    EXPECT_EQ(vbmp3_getLastError(), 0);
+    ASSERT_TRUE(waitForState(0));
+    EXPECT_EQ(vbmp3_getLastError(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WriteFailTest,
+                         ::testing::Values(WriteFailCase{"decode", false}, WriteFailCase{"play_and_decode", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pause is in force from the moment it is accepted: a resume right after
 // it is never refused, however the worker's steps fall.
