@@ -118,7 +118,9 @@ int32_t vbmp3_setFftWindow(int32_t window);
 
 // ---- Open -----------------------------------------------------------------
 // Opens a file for playback, releasing the previous one. The low 16 bits of
-// the result are 0 on failure; on success the record is filled.
+// the result are 0 on failure; on success the record is filled. PCM WAVE
+// files above 192 kHz (352.8, 384 kHz) play at half their rate (the record
+// still tells their own rate; lengths and positions count their own samples).
 int32_t vbmp3_open(const char* path, OpenInfo* info);
 // Stops and releases the open file. 1 when a file was open, else 0.
 int32_t vbmp3_close();
@@ -220,5 +222,6 @@ int32_t vbmp3_getWave(int32_t* a, int32_t* b);
 // temporary name in the same folder and renamed when done; vbmp3_stop ends it
 // early and leaves a valid, shorter WAVE file.
 int32_t vbmp3_decodeWave(const char* outPath);
-// The same while the music plays (through the sound settings in force).
+// The same while the music plays (through the sound settings in force); a
+// file above 192 kHz is written at the rate it plays (half its own).
 int32_t vbmp3_playDecodeWave(const char* outPath);

@@ -14,6 +14,9 @@ namespace {
 
 // One "frame" of the engine options, in output frames.
 constexpr int kOptionFrame = 1152;
+// The highest rate that is played: the time-stretcher refuses more, and
+// sound servers rarely take it.
+constexpr int kMaxPlayRate = 192000;
 
 void copyText(char* dst, std::size_t size, const std::string& text) {
     std::memset(dst, 0, size);
@@ -126,6 +129,7 @@ bool Engine::load(const std::string& path, OpenInfo* info) {
     params.downShift = m_decode.Sampling;
     params.scanAllFrames = m_allFrames;
     params.quickSeek = m_quickSeek;
+    params.maxRate = kMaxPlayRate;
     auto decoder = openDecoder(path, layout, params);
     if (!decoder || decoder->info().totalFrames <= 0) return false;
 
@@ -189,11 +193,12 @@ std::int64_t Engine::totalSamples() const {
     return m_path.empty() ? 0 : m_info.totalFrames << m_info.downShift;
 }
 
-std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) {
+std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave, bool heard) {
     if (!forWave && m_decoder) return std::move(m_decoder);
     DecoderParams params;
     params.format = format;
     params.downShift = forWave ? 0 : m_info.downShift;
+    params.maxRate = heard ? kMaxPlayRate : 0;
     // The length is known from the open; a second scan would only stall.
     params.scanAllFrames = false;
     params.scanVariable = false;
@@ -251,7 +256,7 @@ bool Engine::play() {
     if (m_session) retireSession();
     reapRetired(false);
     SessionConfig c = baseConfig();
-    c.decoder = takeDecoder(SampleFormat::Float, false);
+    c.decoder = takeDecoder(SampleFormat::Float, false, true);
     if (!c.decoder) {
         m_lastRun->fail(RunError::DecodeFailed);
         return false;
@@ -278,12 +283,12 @@ bool Engine::decodeWave(const std::string& out, bool withSound) {
     SessionConfig c = baseConfig();
     c.mode = withSound ? SessionConfig::Mode::PlayAndDecode : SessionConfig::Mode::DecodeOnly;
     c.wavePath = out;
-    c.decoder = takeDecoder(SampleFormat::S16, true);
+    c.decoder = takeDecoder(SampleFormat::S16, true, withSound);
     if (!c.decoder) {
         m_lastRun->fail(RunError::DecodeFailed);
         return false;
     }
-    c.totalFrames = m_info.totalFrames << m_info.downShift;
+    c.totalFrames = (m_info.totalFrames << m_info.downShift) >> c.decoder->info().downShift;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
     return true;
@@ -318,9 +323,7 @@ std::int64_t Engine::fileFramesPlayed() {
     if (!m_session) return 0;
     const auto snap = m_session->snapshot();
     if (snap.state == 0) return 0;
-    // Decode sessions run at the file's own rate; playback at the decoded one.
-    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_info.downShift : 0;
-    return snap.fileFrame << shift;
+    return snap.fileFrame << m_session->downShift();
 }
 
 int Engine::state(int* sec) {

@@ -75,7 +75,10 @@ private:
     void retireSession();
     void reapRetired(bool wait);
     void pushSettings();
-    std::unique_ptr<Decoder> takeDecoder(SampleFormat format, bool forWave);
+    // A decoder for a run: the one from the open for playback, else a new
+    // one at the file's own rate (forWave). `heard`: its audio goes through
+    // the sound chain, so its rate is held to what that takes.
+    std::unique_ptr<Decoder> takeDecoder(SampleFormat format, bool forWave, bool heard);
     SessionConfig baseConfig();
     std::int64_t fileFramesPlayed();
 

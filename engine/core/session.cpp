@@ -260,36 +260,56 @@ void Session::produceOutput() {
     if (produced > 0) m_marks.push_back({m_written + produced, m_aheadFileFrame - m_chain.pendingFrames()});
 }
 
-void Session::run() {
+void Session::run() noexcept {
+    try {
+        runSteps();
+        return;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kova: the engine stopped this run on a fault: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kova: the engine stopped this run on a fault\n");
+    }
+    // Nothing thrown may leave the worker (that would end the process): the
+    // run ends with an error state instead. What the fault left half done is
+    // dropped: the WAVE file is not kept, the output is released.
+    fail(RunError::Internal);
+    m_waveFailed = true;
+    m_wave.abandon();
+    try {
+        endRun();
+    } catch (...) {
+    }
+    if (!m_finished) {
+        std::lock_guard lock(m_pubMutex);
+        m_state = 0;
+        m_finished = true;
+    }
+}
+
+void Session::endRun() {
+    if (m_sink) {
+        m_sink->flush();
+        m_sink->close();
+    }
+    if (!m_config.wavePath.empty() && !m_wave.finish() && !m_waveFailed) {
+        fail(RunError::WriteFailed);
+        std::fprintf(stderr, "kova: the WAVE file could not be completed\n");
+    }
+    m_tap.clear();
+    publish(0, false);
+    m_finished = true;
+}
+
+void Session::runSteps() {
     const StreamInfo& si = m_config.decoder->info();
     const bool decodeOnly = m_config.mode == SessionConfig::Mode::DecodeOnly;
     const bool writesWave = m_config.mode != SessionConfig::Mode::Play;
-    auto end = [this] {
-        if (m_sink) {
-            m_sink->flush();
-            m_sink->close();
-        }
-        if (!m_config.wavePath.empty() && !m_wave.finish() && !m_waveFailed) {
-            fail(RunError::WriteFailed);
-            std::fprintf(stderr, "kova: the WAVE file could not be completed\n");
-        }
-        m_tap.clear();
-        publish(0, false);
-        m_finished = true;
-    };
-
     if (writesWave && !m_wave.open(m_config.wavePath, si.rate, si.channels)) {
         m_config.wavePath.clear();
         fail(RunError::OutputFailed);
-        end();
+        endRun();
         return;
     }
-    SoundSettings startSettings;
-    {
-        std::lock_guard lock(m_cmdMutex);
-        startSettings = m_settings;
-    }
-    m_chain.configure(startSettings, m_rate, m_inChannels, m_totalFrames);
     m_marks.push_back({0, 0});
 
     if (decodeOnly) {
@@ -311,13 +331,22 @@ void Session::run() {
             std::lock_guard lock(m_pubMutex);
             m_pubFileFrame = m_pubFileMax = m_decodedTo;
         }
-        end();
+        endRun();
         return;
     }
 
+    // Only what is heard goes through the sound chain (a decode run writes
+    // the file's own rate, which may be beyond what the chain takes).
+    SoundSettings startSettings;
+    {
+        std::lock_guard lock(m_cmdMutex);
+        startSettings = m_settings;
+    }
+    m_chain.configure(startSettings, m_rate, m_inChannels, m_totalFrames);
+
     if (!openSink()) {
         fail(RunError::OutputFailed);
-        end();
+        endRun();
         return;
     }
     m_tap.reset(m_rate, m_chain.outChannels(), m_config.sinkBufferFrames);
@@ -420,7 +449,7 @@ void Session::run() {
             m_sink->waitWritable(kWaitMs);
         }
     }
-    end();
+    endRun();
 }
 
 }  // namespace kova::engine

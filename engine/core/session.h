@@ -83,6 +83,8 @@ public:
     AnalysisTap& tap() { return m_tap; }
     bool hasStreamVolume() const { return m_hasStreamVolume.load(); }
     SessionConfig::Mode mode() const { return m_config.mode; }
+    // This run's rate is the file's divided by 2^downShift().
+    int downShift() const { return m_config.decoder->info().downShift; }
 
 private:
     struct Mark {
@@ -90,7 +92,12 @@ private:
         std::int64_t fileEnd;  // file frame reached at that point
     };
 
-    void run();
+    // The worker thread's body: runSteps() with every fault caught.
+    void run() noexcept;
+    void runSteps();
+    // Releases the output, completes (or drops) the WAVE file, publishes the
+    // stopped state.
+    void endRun();
     bool openSink();
     void restartAt(std::int64_t fileFrame);
     std::int64_t audibleFileFrame(std::int64_t audibleOut);

@@ -20,6 +20,9 @@ struct DecoderParams {
     // gives the length (an estimate from the first frame would be far off).
     bool scanVariable = true;
     bool quickSeek = true;  // seek by estimate instead of sample-exact
+    // Highest output rate wanted (0: any). A file above it is divided
+    // further (the sound chain and sound servers stop at 192 kHz).
+    int maxRate = 0;
 };
 
 struct StreamInfo {

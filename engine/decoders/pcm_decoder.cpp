@@ -81,6 +81,8 @@ SF_VIRTUAL_IO* PatchedWave::io() {
 
 class PcmDecoder final : public Decoder {
 public:
+    static constexpr int kMaxShift = 4;
+
     ~PcmDecoder() override {
         if (m_sf) sf_close(m_sf);
     }
@@ -106,6 +108,12 @@ public:
         // Decimation by a box average: cheap, and only used when the user
         // asks for a lower output rate to lighten the load.
         m_shift = std::clamp(p.downShift, 0, 2);
+        while (p.maxRate > 0 && (si.samplerate >> m_shift) > p.maxRate) {
+            // 352.8 and 384 kHz studio files play at half their rate; the
+            // box average drops what lies near the old Nyquist rate, and
+            // what folds back lands far above hearing.
+            if (++m_shift > kMaxShift) return false;
+        }
         m_info.fileRate = si.samplerate;
         m_info.rate = si.samplerate >> m_shift;
         m_info.downShift = m_shift;
