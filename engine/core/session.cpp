@@ -431,8 +431,11 @@ void Session::runSteps() {
         if (m_chain.fadeOutNowFinished()) break;
         const bool allOut = m_eof && m_tailDone && m_pendingOff >= m_pending.size() / oc;
         if (allOut) {
+            // The track ends when its last sample has been heard.
+            if (m_sink->drain(kWaitMs)) break;
+            // A sink that never says so (its queue standing still) is not
+            // waited on for ever.
             const std::int64_t delay = std::int64_t(m_sink->delayFrames());
-            if (delay == 0) break;
             const auto now = std::chrono::steady_clock::now();
             if (delay != lastDelay) {
                 lastDelay = delay;
@@ -440,7 +443,6 @@ void Session::runSteps() {
             } else if (now - stallSince > std::chrono::milliseconds(kEndStallMs)) {
                 break;
             }
-            m_sink->drain(kWaitMs);
             continue;
         }
         if (m_pendingOff < m_pending.size() / oc) {

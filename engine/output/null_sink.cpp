@@ -105,10 +105,11 @@ void NullSink::flush() {
     m_runStart = Clock::now();
 }
 
-void NullSink::drain(int timeoutMs) {
+bool NullSink::drain(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_timed && !m_paused && delayFrames() > 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return delayFrames() == 0;
 }
 
 void NullSink::setStreamVolume(float left, float right) {

@@ -33,7 +33,7 @@ public:
     std::size_t delayFrames() override;
     void setPaused(bool paused) override;
     void flush() override;
-    void drain(int timeoutMs) override;
+    bool drain(int timeoutMs) override;
     void close() override {}
     bool hasStreamVolume() const override { return true; }
     void setStreamVolume(float left, float right) override;

@@ -10,6 +10,8 @@
 #include "engine/output/pulse_sink.h"
 #include "engine/vbmp3.h"
 
+#include "busy_sound_server.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -60,6 +62,28 @@ TEST(EngineOnSoundServer, PlaysPausesSeeksAndEnds) {
     vbmp3_getState(&sec);
     EXPECT_GE(sec, 8);
     EXPECT_TRUE(waitState(0, 6000ms));
+    vbmp3_free();
+}
+
+// A short tone ends (state 0) when its last sample has been heard: within a
+// few tenths of a second of its length after the start, not seconds later.
+TEST(EngineOnSoundServer, ShortToneEndsWhenHeard) {
+    if (!std::getenv("PULSE_SERVER") || !kova::engine::PulseSink::serverReachable(1500))
+        GTEST_SKIP() << "no sound server (run the tests through scripts/test.sh)";
+    kova::test::BusySoundServer busy;
+    ASSERT_TRUE(busy.ready());
+    kova::engine::setOutputMode(kova::engine::OutputMode::Pulse);
+    ASSERT_EQ(vbmp3_init(), 1);
+    OpenInfo info{};
+    const std::string file = std::string(KOVA_FIXTURE_DIR) + "/pcm8_22k_mono.wav";  // 2.0 s
+    ASSERT_NE(vbmp3_open(file.c_str(), &info) & 0xFFFF, 0);
+    const double length = vbmp3_getTotalSamples() / double(info.samplingRate);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(vbmp3_play(), 1);
+    EXPECT_TRUE(waitState(0, 8000ms));
+    const double ended = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(ended, length - 0.05);
+    EXPECT_LT(ended, length + 0.3);
     vbmp3_free();
 }
 

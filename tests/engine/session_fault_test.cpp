@@ -61,7 +61,7 @@ public:
     std::size_t delayFrames() override { return m_inner.delayFrames(); }
     void setPaused(bool p) override { m_inner.setPaused(p); }
     void flush() override { m_inner.flush(); }
-    void drain(int ms) override { m_inner.drain(ms); }
+    bool drain(int ms) override { return m_inner.drain(ms); }
     void close() override { m_inner.close(); }
     bool hasStreamVolume() const override { return true; }
     void setStreamVolume(float l, float r) override { m_inner.setStreamVolume(l, r); }
