@@ -192,7 +192,9 @@ int32_t vbmp3_reload();
 int32_t vbmp3_setFadeIn(int32_t on);
 // Fade-out: the last 5 s of the file's time ramp down to silence. 1 on, 0 off.
 int32_t vbmp3_setFadeOut(int32_t on);
-// Ramps down now over 3 s of output time, then stops (state 0).
+// Ramps down now over 3 s of output time, then stops: the state turns 0 when
+// the end of the ramp has been heard (what the output still held plays out,
+// as at the natural end of a track).
 int32_t vbmp3_fadeOut();
 
 // ---- View data ------------------------------------------------------------

@@ -184,7 +184,7 @@ void Session::restartAt(std::int64_t fileFrame) {
     m_decodeAhead.clear();
     m_aheadRead = 0;
     m_aheadFileFrame = m_decodedTo = fileFrame;
-    m_eof = m_tailDone = false;
+    m_eof = m_tailDone = m_outputEnded = false;
     m_pending.clear();
     m_pendingOff = 0;
     m_marks.clear();
@@ -243,6 +243,7 @@ void Session::produceOutput() {
     if (m_pendingOff < m_pending.size() / std::size_t(std::max(1, m_chain.outChannels()))) return;
     m_pending.clear();
     m_pendingOff = 0;
+    if (m_outputEnded) return;
     const std::size_t ch = std::size_t(m_inChannels);
     const std::size_t available = m_decodeAhead.size() / ch - m_aheadRead;
     const std::size_t n = std::min(available, m_config.blockFrames);
@@ -255,6 +256,14 @@ void Session::produceOutput() {
         m_tailDone = true;
     } else {
         return;
+    }
+    if (m_chain.fadeOutNowFinished()) {
+        // The ramp is at silence: the rest of the block is not put out, and
+        // the run ends once what was put out has been heard.
+        const std::size_t oc = std::size_t(m_chain.outChannels());
+        const std::size_t silent = std::min(std::size_t(m_chain.fadeOutNowOvershoot()), m_pending.size() / oc);
+        m_pending.resize(m_pending.size() - silent * oc);
+        m_outputEnded = true;
     }
     const std::int64_t produced = std::int64_t(m_pending.size()) / m_chain.outChannels();
     if (produced > 0) m_marks.push_back({m_written + produced, m_aheadFileFrame - m_chain.pendingFrames()});
@@ -404,7 +413,7 @@ void Session::runSteps() {
         }
         if (paused) continue;
 
-        fillDecodeAhead();
+        if (!m_outputEnded) fillDecodeAhead();
         produceOutput();
 
         const std::size_t oc = std::size_t(m_chain.outChannels());
@@ -428,8 +437,7 @@ void Session::runSteps() {
         }
         publish(1, true);
 
-        if (m_chain.fadeOutNowFinished()) break;
-        const bool allOut = m_eof && m_tailDone && m_pendingOff >= m_pending.size() / oc;
+        const bool allOut = (m_outputEnded || (m_eof && m_tailDone)) && m_pendingOff >= m_pending.size() / oc;
         if (allOut) {
             // The track ends when its last sample has been heard.
             if (m_sink->drain(kWaitMs)) break;

@@ -145,6 +145,8 @@ private:
     std::int64_t m_aheadFileFrame = 0;  // file frame of the first untaken frame
     std::int64_t m_decodedTo = 0;       // file frame after the last decoded one
     bool m_eof = false, m_tailDone = false;
+    // Nothing more will be produced: the immediate fade-out reached silence.
+    bool m_outputEnded = false;
     bool m_waveFailed = false;     // a write failed: the file is given up
     std::vector<float> m_pending;  // processed, not yet accepted by the sink
     std::size_t m_pendingOff = 0;  // frames of m_pending already written

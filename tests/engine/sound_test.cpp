@@ -189,6 +189,29 @@ TEST_F(EngineTest, TrackFadeOutRampsTheLastFiveSeconds) {
     EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 20);
 }
 
+// The whole ramp is heard: what the timed output has played when the state
+// turns 0 ends at silence, after a ramp of three seconds (nothing queued in
+// the output is dropped at the end).
+TEST_F(EngineTest, FadeOutNowIsHeardToItsEnd) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    Vbmp3Option o{30, 20, 5, 0};  // about 0.5 s queued in the output
+    ASSERT_EQ(vbmp3_setVbmp3Option(&o), 1);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_play(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(vbmp3_fadeOut(), 1);
+    ASSERT_TRUE(waitForState(0, 8000));
+    const auto heard = engine::takeCapturedAudio();
+    const auto left = channel(heard, 0);
+    const std::size_t r = 44100;
+    ASSERT_GT(left.size(), 3 * r);
+    const double steady = rmsDb(left, r / 10, r / 5);
+    EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 30);  // the last 50 ms
+    // Half way down the linear ramp (-6 dB) 1.5 s before the end.
+    EXPECT_NEAR(rmsDb(left, left.size() - 3 * r / 2 - r / 40, left.size() - 3 * r / 2 + r / 40), steady - 6.02, 0.5);
+}
+
 TEST_F(EngineTest, FadeOutNowRampsDownThenStops) {
     engine::setOutputMode(engine::OutputMode::NullTimed);
     OpenInfo info{};
