@@ -168,6 +168,28 @@ int32_t vbmp3_getPlayFlames();
 // Samples played, per channel, at the file's own rate.
 int32_t vbmp3_getPlaySamples();
 
+// ---- Events ---------------------------------------------------------------
+// Told to the player when a run (play, decode) ends without being asked to,
+// so that it need not poll for the end of a track.
+//
+// The run ended by itself: its last sample was heard (the end of the track,
+// or of vbmp3_fadeOut's ramp); for vbmp3_decodeWave, the file is complete.
+constexpr int32_t kVbmp3EventEnded = 1;
+// The run ended with a fault, or played to its end past one (such as a
+// failed WAVE file while playing): vbmp3_getLastError says which.
+constexpr int32_t kVbmp3EventFailed = 2;
+typedef void (*Vbmp3EventCallback)(int32_t event, void* user);
+// Sets the callback (a null callback clears it); `user` is handed back with
+// each event. Once per run that ends by itself, after vbmp3_getState reads 0,
+// the callback is called on the engine's worker thread, never on the
+// caller's; not for a run ended by vbmp3_stop, vbmp3_close, a new run or
+// vbmp3_free, nor for a failed open or a refused start. The callback must
+// return quickly and must not call any vbmp3_* function itself (that may
+// deadlock): it should post the event to the player's own thread. Once this
+// call returns, the previous callback is not called any more. The callback
+// stays set across vbmp3_free and vbmp3_init. Always 1.
+int32_t vbmp3_setEventCallback(Vbmp3EventCallback callback, void* user);
+
 // ---- Sound ----------------------------------------------------------------
 // Output stream volume, 0..100 per channel (what the desktop mixer shows).
 int32_t vbmp3_setVolume(int32_t left, int32_t right);

@@ -237,6 +237,7 @@ SessionConfig Engine::baseConfig() {
     // A new run: its outcome is what vbmp3_getLastError tells from now on.
     m_lastRun = std::make_shared<RunOutcome>();
     c.outcome = m_lastRun;
+    c.events = &engineEvents();
     c.volumeLeft = m_volLeft;
     c.volumeRight = m_volRight;
     return c;

@@ -272,6 +272,7 @@ void Session::produceOutput() {
 void Session::run() noexcept {
     try {
         runSteps();
+        announceEnd();
         return;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kova: the engine stopped this run on a fault: %s\n", e.what());
@@ -293,6 +294,20 @@ void Session::run() noexcept {
         m_state = 0;
         m_finished = true;
     }
+    try {
+        announceEnd();
+    } catch (...) {
+    }
+}
+
+void Session::announceEnd() {
+    if (!m_config.events || m_announced) return;
+    m_announced = true;
+    // Under the command lock: a stop requested before this point is seen,
+    // and one requested while the player is told waits until it has been.
+    std::lock_guard lock(m_cmdMutex);
+    if (m_stop) return;
+    m_config.events->post(m_config.outcome->error.load() == 0 ? kVbmp3EventEnded : kVbmp3EventFailed);
 }
 
 void Session::endRun() {

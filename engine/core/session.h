@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/analysis/analysis_tap.h"
+#include "engine/core/event_hub.h"
 #include "engine/core/wave_writer.h"
 #include "engine/decoders/decoder.h"
 #include "engine/dsp/sound_chain.h"
@@ -60,6 +61,7 @@ struct SessionConfig {
     // decoder's own estimate (the all-frames scan at open); 0 = the decoder's.
     std::int64_t totalFrames = 0;
     std::shared_ptr<RunOutcome> outcome;  // made by the session when null
+    EventHub* events = nullptr;           // told when the run ends by itself
 };
 
 class Session {
@@ -98,6 +100,8 @@ private:
     // Releases the output, completes (or drops) the WAVE file, publishes the
     // stopped state.
     void endRun();
+    // After endRun(): tells the end to the player unless it was asked for.
+    void announceEnd();
     bool openSink();
     void restartAt(std::int64_t fileFrame);
     std::int64_t audibleFileFrame(std::int64_t audibleOut);
@@ -148,6 +152,7 @@ private:
     // Nothing more will be produced: the immediate fade-out reached silence.
     bool m_outputEnded = false;
     bool m_waveFailed = false;     // a write failed: the file is given up
+    bool m_announced = false;      // the end was told (or found not to be told)
     std::vector<float> m_pending;  // processed, not yet accepted by the sink
     std::size_t m_pendingOff = 0;  // frames of m_pending already written
     std::int64_t m_written = 0;    // output frames accepted by the sink

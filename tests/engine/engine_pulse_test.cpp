@@ -2,6 +2,7 @@
 // starts). Skips when no server is reachable.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -78,12 +79,24 @@ TEST(EngineOnSoundServer, ShortToneEndsWhenHeard) {
     const std::string file = std::string(KOVA_FIXTURE_DIR) + "/pcm8_22k_mono.wav";  // 2.0 s
     ASSERT_NE(vbmp3_open(file.c_str(), &info) & 0xFFFF, 0);
     const double length = vbmp3_getTotalSamples() / double(info.samplingRate);
+    // The end event carries the same moment.
+    static std::atomic<std::int64_t> toldAtNs;
+    toldAtNs = 0;
+    vbmp3_setEventCallback(
+        [](int32_t event, void*) {
+            if (event == kVbmp3EventEnded) toldAtNs = std::chrono::steady_clock::now().time_since_epoch().count();
+        },
+        nullptr);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(vbmp3_play(), 1);
     EXPECT_TRUE(waitState(0, 8000ms));
     const double ended = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(ended, length - 0.05);
     EXPECT_LT(ended, length + 0.3);
+    for (int i = 0; i < 100 && toldAtNs == 0; ++i) std::this_thread::sleep_for(10ms);
+    const std::chrono::steady_clock::time_point toldAt{std::chrono::steady_clock::duration(toldAtNs.load())};
+    EXPECT_NEAR(std::chrono::duration<double>(toldAt - start).count(), ended, 0.05);
+    vbmp3_setEventCallback(nullptr, nullptr);
     vbmp3_free();
 }
 

@@ -1,6 +1,7 @@
 // A fault thrown inside a run (by the decoder, the sound chain or the
 // output) ends that run with an error state; it never reaches the end of the
 // worker thread, which would end the whole process.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -99,6 +100,19 @@ TEST_P(SessionFaultTest, FaultEndsTheRunWithAnErrorState) {
     config.makeFallbackSink = config.makeSink;
     auto outcome = std::make_shared<engine::RunOutcome>();
     config.outcome = outcome;
+    // What the run tells the player: counted by a callback on the worker.
+    struct Told {
+        std::atomic<int> count{0}, last{0};
+    } told;
+    engine::EventHub hub;
+    hub.set(
+        [](int32_t event, void* user) {
+            auto* t = static_cast<Told*>(user);
+            t->last = event;
+            ++t->count;
+        },
+        &told);
+    config.events = &hub;
 
     Session session(std::move(config), engine::SoundSettings{});
     session.start();
@@ -108,6 +122,11 @@ TEST_P(SessionFaultTest, FaultEndsTheRunWithAnErrorState) {
     ASSERT_TRUE(session.finished()) << "the run did not end";
     EXPECT_EQ(session.snapshot().state, 0);
     EXPECT_EQ(outcome->error.load(), int(RunError::Internal));
+    // The end is told right after the state turns 0: the error event, once.
+    while (told.count.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(told.count.load(), 1);
+    EXPECT_EQ(told.last.load(), kVbmp3EventFailed);
     EXPECT_FALSE(std::filesystem::exists(wave)) << "a half-written file was kept";
     for (const auto& e : std::filesystem::directory_iterator(tempDir()))
         EXPECT_EQ(e.path().string().find("kova-tmp"), std::string::npos) << e.path();

@@ -2,8 +2,9 @@
 #include <sndfile.h>
 #include <sys/resource.h>
 
-#include <csignal>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -324,6 +325,9 @@ TEST_P(WriteFailTest, FullDiskIsToldOnceAndLeavesNoFile) {
     const std::string out = tempDir() + "/full_" + GetParam().name + ".wav";
     OpenInfo info{};
     ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);  // 1.7 MB decoded
+    static std::atomic<int> told;
+    told = 0;
+    vbmp3_setEventCallback([](int32_t event, void*) { told = event; }, nullptr);
     ::testing::internal::CaptureStderr();
     {
         FileSizeLimit limit(256 * 1024);
@@ -339,6 +343,9 @@ TEST_P(WriteFailTest, FullDiskIsToldOnceAndLeavesNoFile) {
         ++lines;
     EXPECT_EQ(lines, 1u) << said;
     EXPECT_EQ(vbmp3_getLastError(), 1);
+    for (int i = 0; i < 500 && told == 0; ++i) sleepMs(2);
+    EXPECT_EQ(told, kVbmp3EventFailed);  // the run ended with a fault
+    vbmp3_setEventCallback(nullptr, nullptr);
     EXPECT_FALSE(std::filesystem::exists(out));
     for (const auto& e : std::filesystem::directory_iterator(tempDir()))
         EXPECT_EQ(e.path().string().find("kova-tmp"), std::string::npos) << e.path();
