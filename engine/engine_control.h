@@ -23,10 +23,12 @@ struct CapturedAudio {
     int channels = 0;
     std::vector<float> samples;  // interleaved, after the stream volume
 };
-// When on, the null outputs keep a copy of everything they receive.
+// When on, the null outputs keep a copy of everything they play: what they
+// received, less what a stop, seek or reload dropped from their queue before
+// it was played (what a listener would have heard).
 void setCaptureEnabled(bool on);
-// What the null outputs received in the latest run (play or decode) since
-// the last call (then cleared).
+// What the null outputs played in the latest run (play or decode) since the
+// last call (then cleared).
 CapturedAudio takeCapturedAudio();
 
 }  // namespace kova::engine

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/event_hub.h"
 #include "engine/engine_control.h"
 
 namespace kova::engine {
@@ -150,6 +151,9 @@ int32_t vbmp3_getState(int32_t* sec) {
     if (sec) *sec = s;
     return st;
 }
+int32_t vbmp3_getLastError() {
+    return g_engine ? g_engine->lastError() : 0;
+}
 int32_t vbmp3_getPlayBitRate() {
     return g_engine ? g_engine->playBitRate() : 0;
 }
@@ -158,6 +162,11 @@ int32_t vbmp3_getPlayFlames() {
 }
 int32_t vbmp3_getPlaySamples() {
     return g_engine ? toInt(g_engine->playSamples()) : 0;
+}
+
+int32_t vbmp3_setEventCallback(Vbmp3EventCallback callback, void* user) {
+    kova::engine::engineEvents().set(callback, user);
+    return 1;
 }
 
 int32_t vbmp3_setVolume(int32_t l, int32_t r) {

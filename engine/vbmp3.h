@@ -50,6 +50,9 @@ static_assert(sizeof(MpegInfo) == 14 * 4);
 struct DecodeOption {
     // Divides the output rate by 2^Sampling: 0 the file's rate (44.1 kHz for a
     // 44.1 kHz file), 1 half (22.05 kHz), 2 a quarter (11.025 kHz). 0..2.
+    // MPEG output goes no lower than 8 kHz: a file whose divided rate would
+    // be lower (MPEG-2.5 at 8 or 11.025 kHz) plays at the nearest division
+    // that exists. Lengths and positions stay in the file's own samples.
     int32_t Sampling;
     // 0 stereo or mono as the file is; 1 every file is mixed down to mono.
     int32_t Channel;
@@ -100,7 +103,9 @@ int32_t vbmp3_setDecodeOption(const DecodeOption* option);
 int32_t vbmp3_getVbmp3Option(Vbmp3Option* option);
 int32_t vbmp3_setVbmp3Option(const Vbmp3Option* option);
 // 1: every later open scans all frames for the exact length and frame count
-// (slower to open); 0: length from the VBR header or estimated. Refused while
+// (slower to open); 0: length from the VBR header or estimated from the bit
+// rate, except that a file whose frames vary in bit rate and that has no VBR
+// header is scanned anyway (an estimate would be far off). Refused while
 // playing or paused.
 int32_t vbmp3_setFrameReadFlag(int32_t allFrames);
 // 1: seeks jump to a position estimated from the first frame (fast, may be off
@@ -113,7 +118,9 @@ int32_t vbmp3_setFftWindow(int32_t window);
 
 // ---- Open -----------------------------------------------------------------
 // Opens a file for playback, releasing the previous one. The low 16 bits of
-// the result are 0 on failure; on success the record is filled.
+// the result are 0 on failure; on success the record is filled. PCM WAVE
+// files above 192 kHz (352.8, 384 kHz) play at half their rate (the record
+// still tells their own rate; lengths and positions count their own samples).
 int32_t vbmp3_open(const char* path, OpenInfo* info);
 // Stops and releases the open file. 1 when a file was open, else 0.
 int32_t vbmp3_close();
@@ -140,12 +147,48 @@ int32_t vbmp3_seek(int32_t sec);
 // 0 stopped (also after the file ended by itself), 1 playing, 2 paused.
 // *sec receives the audible position in whole seconds (may be null).
 int32_t vbmp3_getState(int32_t* sec);
+// How the latest play or decode run went (vbmp3_play, vbmp3_decodeWave,
+// vbmp3_playDecodeWave; each start clears it). While a run goes on it tells
+// the first fault so far; after it ended (state 0), why it ended early or
+// what it could not do:
+//   0  no fault (also before any run);
+//   1  writing the WAVE file failed (disk full, I/O error); the file is not
+//      kept, a decode run ends there, a run with sound plays on;
+//   2  an output could not be opened: the WAVE file could not be created
+//      (vbmp3_decodeWave refused at once, or its folder failed later), or no
+//      sound output could be opened, not even the silent one;
+//   3  the file could not be decoded (it became unreadable, or damage that
+//      the decoder could not pass);
+//   4  an internal fault (such as running out of memory) ended the run.
+int32_t vbmp3_getLastError();
 // Bit rate (kbit/s) of the frame playing now; for PCM the stream's rate.
 int32_t vbmp3_getPlayBitRate();
 // Frames played (MPEG frames; blocks of 1152 samples for PCM).
 int32_t vbmp3_getPlayFlames();
 // Samples played, per channel, at the file's own rate.
 int32_t vbmp3_getPlaySamples();
+
+// ---- Events ---------------------------------------------------------------
+// Told to the player when a run (play, decode) ends without being asked to,
+// so that it need not poll for the end of a track.
+//
+// The run ended by itself: its last sample was heard (the end of the track,
+// or of vbmp3_fadeOut's ramp); for vbmp3_decodeWave, the file is complete.
+constexpr int32_t kVbmp3EventEnded = 1;
+// The run ended with a fault, or played to its end past one (such as a
+// failed WAVE file while playing): vbmp3_getLastError says which.
+constexpr int32_t kVbmp3EventFailed = 2;
+typedef void (*Vbmp3EventCallback)(int32_t event, void* user);
+// Sets the callback (a null callback clears it); `user` is handed back with
+// each event. Once per run that ends by itself, after vbmp3_getState reads 0,
+// the callback is called on the engine's worker thread, never on the
+// caller's; not for a run ended by vbmp3_stop, vbmp3_close, a new run or
+// vbmp3_free, nor for a failed open or a refused start. The callback must
+// return quickly and must not call any vbmp3_* function itself (that may
+// deadlock): it should post the event to the player's own thread. Once this
+// call returns, the previous callback is not called any more. The callback
+// stays set across vbmp3_free and vbmp3_init. Always 1.
+int32_t vbmp3_setEventCallback(Vbmp3EventCallback callback, void* user);
 
 // ---- Sound ----------------------------------------------------------------
 // Output stream volume, 0..100 per channel (what the desktop mixer shows).
@@ -171,7 +214,9 @@ int32_t vbmp3_reload();
 int32_t vbmp3_setFadeIn(int32_t on);
 // Fade-out: the last 5 s of the file's time ramp down to silence. 1 on, 0 off.
 int32_t vbmp3_setFadeOut(int32_t on);
-// Ramps down now over 3 s of output time, then stops (state 0).
+// Ramps down now over 3 s of output time, then stops: the state turns 0 when
+// the end of the ramp has been heard (what the output still held plays out,
+// as at the natural end of a track).
 int32_t vbmp3_fadeOut();
 
 // Engine events: 1 = playback ended by itself (its last sample was heard).
@@ -183,9 +228,18 @@ int32_t vbmp3_setEventCallback(Vbmp3EventCallback callback, void* user);
 // ---- View data ------------------------------------------------------------
 // Each fills 256 values per channel (left into a, right into b) from the audio
 // that is audible now; all zero when stopped.
-// Spectrum: 256 bins of a 512-point windowed FFT, 0 Hz up to half the output
-// rate, as levels where 110 is a full-scale sine and each step is 1 dB
-// (so 40 is 70 dB below full scale); never below 0.
+// Spectrum: 256 bands spaced evenly on a logarithmic scale from 20 Hz to
+// 20 kHz. Band k covers
+//     20 * 1000^(k/256) Hz  up to  20 * 1000^((k+1)/256) Hz,
+// a factor of 1.027 (about 1/85 octave) each, nine bands to a third of an
+// octave: 100 Hz falls in band 59, 440 Hz in band 114, 1 kHz in band 144 (at
+// its top edge), 5 kHz in band 204, 10 kHz in band 230. Each band shows the
+// strongest component of a 2048-point windowed FFT within it; a band
+// narrower than one component (below about 800 Hz at a 44.1 kHz output)
+// shows the component nearest its centre, so neighbouring low bands may
+// repeat a value. Bands above half the output rate are 0. Levels: 110 is a
+// full-scale sine and each step is 1 dB (so 40 is 70 dB below full scale);
+// never below 0.
 int32_t vbmp3_getSpectrum(int32_t* a, int32_t* b);
 // Wave: the 256 latest audible samples, -100..100 (full scale = 100).
 int32_t vbmp3_getWave(int32_t* a, int32_t* b);
@@ -198,5 +252,6 @@ int32_t vbmp3_getWave(int32_t* a, int32_t* b);
 // temporary name in the same folder and renamed when done; vbmp3_stop ends it
 // early and leaves a valid, shorter WAVE file.
 int32_t vbmp3_decodeWave(const char* outPath);
-// The same while the music plays (through the sound settings in force).
+// The same while the music plays (through the sound settings in force); a
+// file above 192 kHz is written at the rate it plays (half its own).
 int32_t vbmp3_playDecodeWave(const char* outPath);

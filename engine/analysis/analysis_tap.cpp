@@ -42,6 +42,11 @@ void AnalysisTap::setTiming(std::int64_t written, std::int64_t delay, bool runni
     m_running = running;
 }
 
+int AnalysisTap::rate() {
+    std::lock_guard lock(m_mutex);
+    return m_rate;
+}
+
 void AnalysisTap::clear() {
     std::lock_guard lock(m_mutex);
     m_active = false;

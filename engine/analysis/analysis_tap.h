@@ -31,6 +31,8 @@ public:
     bool audible(int count, std::vector<float>& left, std::vector<float>& right);
     // Window thread: 256 values per channel on the -100..100 scale.
     bool wave(std::int32_t* a, std::int32_t* b);
+    // Window thread: the output rate of what is audible.
+    int rate();
     void clear();  // nothing audible any more (stopped)
 
 private:

@@ -58,24 +58,62 @@ void Spectrum::setWindow(int kind) {
     m_windowGain = float(sum);
 }
 
+double Spectrum::bandEdgeHz(double bin) {
+    return kLowHz * std::pow(kHighHz / kLowHz, bin / kBins);
+}
+
+void Spectrum::mapBands(int rate) {
+    m_mappedRate = rate;
+    const double hzPerComponent = double(rate) / kFftSize;
+    constexpr int kLastComponent = kFftSize / 2;
+    for (int k = 0; k < kBins; ++k) {
+        const double lo = bandEdgeHz(k), hi = bandEdgeHz(k + 1);
+        const double centre = bandEdgeHz(k + 0.5);
+        std::size_t i = std::size_t(k);
+        if (centre >= rate / 2.0) {
+            m_first[i] = m_last[i] = -1;
+            continue;
+        }
+        int first = int(std::ceil(lo / hzPerComponent));
+        int last = std::min(kLastComponent, int(std::ceil(hi / hzPerComponent)) - 1);
+        if (first > last) {
+            // A band narrower than one component (the low end): the
+            // component nearest its centre.
+            first = last = std::min(kLastComponent, int(std::lround(centre / hzPerComponent)));
+        }
+        m_first[i] = first;
+        m_last[i] = last;
+    }
+}
+
 bool Spectrum::compute(AnalysisTap& tap, std::int32_t* a, std::int32_t* b) {
     if (!tap.audible(kFftSize, m_left, m_right)) {
         std::fill(a, a + kBins, 0);
         std::fill(b, b + kBins, 0);
         return false;
     }
+    if (tap.rate() != m_mappedRate) mapBands(tap.rate());
     std::array<float, kFftSize> in{};
     std::array<kiss_fft_cpx, kFftSize / 2 + 1> out{};
+    std::array<float, kFftSize / 2 + 1> power{};
     for (int ch = 0; ch < 2; ++ch) {
         const auto& src = ch == 0 ? m_left : m_right;
         std::int32_t* dst = ch == 0 ? a : b;
         for (int i = 0; i < kFftSize; ++i) in[std::size_t(i)] = src[std::size_t(i)] * m_window[std::size_t(i)];
         kiss_fftr(m_fft, in.data(), out.data());
+        for (std::size_t j = 0; j < power.size(); ++j) {
+            const float re = out[j].r, im = out[j].i;
+            // A full-scale sine centred on a component gives power 1 here.
+            power[j] = 4.0f * (re * re + im * im) / (m_windowGain * m_windowGain);
+        }
         for (int k = 0; k < kBins; ++k) {
-            const float re = out[std::size_t(k)].r, im = out[std::size_t(k)].i;
-            // A full-scale sine centred on a bin gives power 1 here.
-            const float power = 4.0f * (re * re + im * im) / (m_windowGain * m_windowGain);
-            const float level = power > 0 ? 110.0f + fastDb(power) : 0.0f;
+            const std::size_t i = std::size_t(k);
+            if (m_first[i] < 0) {
+                dst[k] = 0;
+                continue;
+            }
+            const float strongest = *std::max_element(power.begin() + m_first[i], power.begin() + m_last[i] + 1);
+            const float level = strongest > 0 ? 110.0f + fastDb(strongest) : 0.0f;
             dst[k] = std::int32_t(std::lround(std::clamp(level, 0.0f, 110.0f)));
         }
     }

@@ -14,6 +14,9 @@ namespace {
 
 // One "frame" of the engine options, in output frames.
 constexpr int kOptionFrame = 1152;
+// The highest rate that is played: the time-stretcher refuses more, and
+// sound servers rarely take it.
+constexpr int kMaxPlayRate = 192000;
 
 void copyText(char* dst, std::size_t size, const std::string& text) {
     std::memset(dst, 0, size);
@@ -73,10 +76,13 @@ bool Engine::setDecodeOption(const DecodeOption& o) {
     m_decode = o;
     m_sound.monoMix = o.Channel == 1;
     // Positions and lengths are counted at the decoded rate: a new output
-    // rate needs the file opened at it.
+    // rate needs the file opened at it. Should that fail, the file stays
+    // open as it was.
     if (reopen) {
+        if (m_session) retireSession();
+        reapRetired(false);
         const std::string path = m_path;
-        open(path, nullptr);
+        load(path, nullptr);
     }
     return true;
 }
@@ -112,6 +118,10 @@ bool Engine::setFftWindow(int window) {
 
 bool Engine::open(const std::string& path, OpenInfo* info) {
     close();
+    return load(path, info);
+}
+
+bool Engine::load(const std::string& path, OpenInfo* info) {
     if (path.empty()) return false;
     FileLayout layout = probeFile(path);
     if (layout.kind == FileLayout::Kind::None) return false;
@@ -119,6 +129,7 @@ bool Engine::open(const std::string& path, OpenInfo* info) {
     params.downShift = m_decode.Sampling;
     params.scanAllFrames = m_allFrames;
     params.quickSeek = m_quickSeek;
+    params.maxRate = kMaxPlayRate;
     auto decoder = openDecoder(path, layout, params);
     if (!decoder || decoder->info().totalFrames <= 0) return false;
 
@@ -158,8 +169,7 @@ bool Engine::close() {
 bool Engine::mpegInfo(MpegInfo* info) const {
     if (!info || m_path.empty()) return false;
     *info = {};
-    const int shift = m_openShift;
-    const std::int64_t samples = m_info.totalFrames << shift;
+    const std::int64_t samples = m_info.totalFrames << m_info.downShift;
     info->bitRate = m_info.bitrateKbps;
     info->samplingRate = m_info.fileRate;
     info->fileSize = clamp32(m_layout.fileSize);
@@ -180,16 +190,18 @@ bool Engine::mpegInfo(MpegInfo* info) const {
 }
 
 std::int64_t Engine::totalSamples() const {
-    return m_path.empty() ? 0 : m_info.totalFrames << m_openShift;
+    return m_path.empty() ? 0 : m_info.totalFrames << m_info.downShift;
 }
 
-std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave) {
+std::unique_ptr<Decoder> Engine::takeDecoder(SampleFormat format, bool forWave, bool heard) {
     if (!forWave && m_decoder) return std::move(m_decoder);
     DecoderParams params;
     params.format = format;
-    params.downShift = forWave ? 0 : m_openShift;
+    params.downShift = forWave ? 0 : m_info.downShift;
+    params.maxRate = heard ? kMaxPlayRate : 0;
     // The length is known from the open; a second scan would only stall.
     params.scanAllFrames = false;
+    params.scanVariable = false;
     params.quickSeek = m_quickSeek;
     return openDecoder(m_path, m_layout, params);
 }
@@ -222,6 +234,10 @@ SessionConfig Engine::baseConfig() {
     c.blockFrames = std::max<std::size_t>(256, std::size_t(m_decode.OutRate) / (2 * std::size_t(outChannels)));
     c.inSleepMs = m_options.InSleep;
     c.outSleepMs = m_options.OutSleep;
+    // A new run: its outcome is what vbmp3_getLastError tells from now on.
+    m_lastRun = std::make_shared<RunOutcome>();
+    c.outcome = m_lastRun;
+    c.events = &engineEvents();
     c.volumeLeft = m_volLeft;
     c.volumeRight = m_volRight;
     return c;
@@ -241,8 +257,11 @@ bool Engine::play() {
     if (m_session) retireSession();
     reapRetired(false);
     SessionConfig c = baseConfig();
-    c.decoder = takeDecoder(SampleFormat::Float, false);
-    if (!c.decoder) return false;
+    c.decoder = takeDecoder(SampleFormat::Float, false, true);
+    if (!c.decoder) {
+        m_lastRun->fail(RunError::DecodeFailed);
+        return false;
+    }
     c.totalFrames = m_info.totalFrames;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
@@ -255,15 +274,22 @@ bool Engine::decodeWave(const std::string& out, bool withSound) {
     // folder cannot take it, rather than failing later on the worker.
     const auto slash = out.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : out.substr(0, slash);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        m_lastRun = std::make_shared<RunOutcome>();
+        m_lastRun->fail(RunError::OutputFailed);
+        return false;
+    }
     if (m_session) retireSession();
     reapRetired(false);
     SessionConfig c = baseConfig();
     c.mode = withSound ? SessionConfig::Mode::PlayAndDecode : SessionConfig::Mode::DecodeOnly;
     c.wavePath = out;
-    c.decoder = takeDecoder(SampleFormat::S16, true);
-    if (!c.decoder) return false;
-    c.totalFrames = m_info.totalFrames << m_openShift;
+    c.decoder = takeDecoder(SampleFormat::S16, true, withSound);
+    if (!c.decoder) {
+        m_lastRun->fail(RunError::DecodeFailed);
+        return false;
+    }
+    c.totalFrames = (m_info.totalFrames << m_info.downShift) >> c.decoder->info().downShift;
     m_session = std::make_unique<Session>(std::move(c), m_sound);
     m_session->start();
     return true;
@@ -298,9 +324,7 @@ std::int64_t Engine::fileFramesPlayed() {
     if (!m_session) return 0;
     const auto snap = m_session->snapshot();
     if (snap.state == 0) return 0;
-    // Decode sessions run at the file's own rate; playback at the decoded one.
-    const int shift = m_session->mode() == SessionConfig::Mode::Play ? m_openShift : 0;
-    return snap.fileFrame << shift;
+    return snap.fileFrame << m_session->downShift();
 }
 
 int Engine::state(int* sec) {

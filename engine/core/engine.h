@@ -60,6 +60,8 @@ public:
     bool wave(std::int32_t* a, std::int32_t* b);
 
     bool decodeWave(const std::string& out, bool withSound);
+    // RunError of the latest play or decode run.
+    int lastError() const { return m_lastRun ? m_lastRun->error.load() : 0; }
 
     void setOutputMode(OutputMode mode) { m_outputMode = mode; }
     void setCaptureEnabled(bool on) { m_captureOn = on; }
@@ -68,10 +70,15 @@ public:
 
 private:
     bool busy();
+    // Opens path as the current file; on failure nothing changes.
+    bool load(const std::string& path, OpenInfo* info);
     void retireSession();
     void reapRetired(bool wait);
     void pushSettings();
-    std::unique_ptr<Decoder> takeDecoder(SampleFormat format, bool forWave);
+    // A decoder for a run: the one from the open for playback, else a new
+    // one at the file's own rate (forWave). `heard`: its audio goes through
+    // the sound chain, so its rate is held to what that takes.
+    std::unique_ptr<Decoder> takeDecoder(SampleFormat format, bool forWave, bool heard);
     SessionConfig baseConfig();
     std::int64_t fileFramesPlayed();
 
@@ -84,7 +91,7 @@ private:
     bool m_captureOn = false;
 
     std::string m_path;
-    int m_openShift = 0;  // Sampling in force when the file was opened
+    int m_openShift = 0;  // Sampling asked for when the file was opened (m_info.downShift is in force)
     FileLayout m_layout;
     StreamInfo m_info;                   // of the open file, as played
     std::unique_ptr<Decoder> m_decoder;  // opened at vbmp3_open, used by the first play
@@ -93,6 +100,7 @@ private:
     int m_fftWindow = 1;
 
     std::unique_ptr<Session> m_session;
+    std::shared_ptr<RunOutcome> m_lastRun;  // of the latest run, kept after it ends
     std::vector<std::unique_ptr<Session>> m_retired;
     std::shared_ptr<CaptureBuffer> m_capture;
     Spectrum m_spectrum;

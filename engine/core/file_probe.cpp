@@ -334,4 +334,35 @@ FileLayout probeFile(const std::string& path) {
     return out;
 }
 
+bool mpegBitRateVaries(const std::string& path, const FileLayout& layout) {
+    constexpr int kRuns = 4;
+    constexpr int kFramesPerRun = 32;
+    constexpr std::int64_t kLongestFrame = 2048;  // Layer II at 384 kbit/s and 32 kHz: 1729 bytes
+    const MpegHeader& first = layout.firstHeader;
+    if (layout.kind != FileLayout::Kind::Mpeg || first.bitrateKbps == 0) return false;
+    File f(path);
+    if (!f.ok()) return false;
+    const std::int64_t span = layout.audioEnd - layout.audioStart;
+    for (int run = 0; run < kRuns; ++run) {
+        std::int64_t at = layout.audioStart;
+        if (run > 0) {
+            MpegHeader found;
+            at = findFrameChain(f, layout.audioStart + span * run / kRuns, layout.audioEnd, found);
+            if (at < 0) continue;
+        }
+        const auto buf = f.read(at, std::min(layout.audioEnd - at, kFramesPerRun * kLongestFrame));
+        std::size_t pos = 0;
+        for (int n = 0; n < kFramesPerRun && pos + 4 <= buf.size(); ++n) {
+            MpegHeader h;
+            // Stop at anything that is not the next frame of this stream.
+            if (!parseMpegHeader(&buf[pos], h) || h.version != first.version || h.layer != first.layer ||
+                h.sampleRate != first.sampleRate || h.frameBytes <= 0)
+                break;
+            if (h.bitrateKbps != first.bitrateKbps) return true;
+            pos += std::size_t(h.frameBytes);
+        }
+    }
+    return false;
+}
+
 }  // namespace kova::engine

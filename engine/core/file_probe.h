@@ -55,4 +55,10 @@ struct FileLayout {
 // Never throws; unreadable or non-audio files give kind None and type -1.
 FileLayout probeFile(const std::string& path);
 
+// True when the MPEG frames of a probed file do not all share the first
+// frame's bit rate. Looks at runs of frames at the start and at a quarter,
+// half and three quarters of the stream (a quiet intro is often coded at one
+// low rate), so it costs a few small reads, not a pass over the file.
+bool mpegBitRateVaries(const std::string& path, const FileLayout& layout);
+
 }  // namespace kova::engine

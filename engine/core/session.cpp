@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace kova::engine {
 namespace {
@@ -22,7 +23,9 @@ Session::Session(SessionConfig config, const SoundSettings& settings)
       // Set before the worker starts: snapshot() reads the rate from any time on.
       m_rate(m_config.decoder->info().rate),
       m_totalFrames(m_config.totalFrames > 0 ? m_config.totalFrames : m_config.decoder->info().totalFrames),
-      m_inChannels(m_config.decoder->info().channels) {}
+      m_inChannels(m_config.decoder->info().channels) {
+    if (!m_config.outcome) m_config.outcome = std::make_shared<RunOutcome>();
+}
 
 Session::~Session() {
     requestStop();
@@ -181,7 +184,7 @@ void Session::restartAt(std::int64_t fileFrame) {
     m_decodeAhead.clear();
     m_aheadRead = 0;
     m_aheadFileFrame = m_decodedTo = fileFrame;
-    m_eof = m_tailDone = false;
+    m_eof = m_tailDone = m_outputEnded = false;
     m_pending.clear();
     m_pendingOff = 0;
     m_marks.clear();
@@ -189,8 +192,13 @@ void Session::restartAt(std::int64_t fileFrame) {
 }
 
 void Session::writeWave(const void* data, long frames) {
-    if (frames > 0 && !m_wave.write(static_cast<const std::int16_t*>(data), std::size_t(frames)))
-        std::fprintf(stderr, "kova: writing the WAVE file failed\n");
+    if (frames <= 0 || m_waveFailed) return;
+    if (m_wave.write(static_cast<const std::int16_t*>(data), std::size_t(frames))) return;
+    // Said once: a full disk stays full. The unfinished file is removed at
+    // the end of the run.
+    m_waveFailed = true;
+    fail(RunError::WriteFailed);
+    std::fprintf(stderr, "kova: writing the WAVE file failed (%s); it is not kept\n", std::strerror(m_wave.failure()));
 }
 
 bool Session::fillDecodeAhead() {
@@ -219,6 +227,7 @@ bool Session::fillDecodeAhead() {
             m_decodeAhead.resize(old + std::size_t(std::max(got, 0L)) * ch);
         }
         if (got <= 0) {
+            if (got < 0) fail(RunError::DecodeFailed);
             m_eof = true;
             break;
         }
@@ -234,6 +243,7 @@ void Session::produceOutput() {
     if (m_pendingOff < m_pending.size() / std::size_t(std::max(1, m_chain.outChannels()))) return;
     m_pending.clear();
     m_pendingOff = 0;
+    if (m_outputEnded) return;
     const std::size_t ch = std::size_t(m_inChannels);
     const std::size_t available = m_decodeAhead.size() / ch - m_aheadRead;
     const std::size_t n = std::min(available, m_config.blockFrames);
@@ -247,37 +257,83 @@ void Session::produceOutput() {
     } else {
         return;
     }
+    if (m_chain.fadeOutNowFinished()) {
+        // The ramp is at silence: the rest of the block is not put out, and
+        // the run ends once what was put out has been heard.
+        const std::size_t oc = std::size_t(m_chain.outChannels());
+        const std::size_t silent = std::min(std::size_t(m_chain.fadeOutNowOvershoot()), m_pending.size() / oc);
+        m_pending.resize(m_pending.size() - silent * oc);
+        m_outputEnded = true;
+    }
     const std::int64_t produced = std::int64_t(m_pending.size()) / m_chain.outChannels();
     if (produced > 0) m_marks.push_back({m_written + produced, m_aheadFileFrame - m_chain.pendingFrames()});
 }
 
-void Session::run() {
+void Session::run() noexcept {
+    try {
+        runSteps();
+        announceEnd();
+        return;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kova: the engine stopped this run on a fault: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kova: the engine stopped this run on a fault\n");
+    }
+    // Nothing thrown may leave the worker (that would end the process): the
+    // run ends with an error state instead. What the fault left half done is
+    // dropped: the WAVE file is not kept, the output is released.
+    fail(RunError::Internal);
+    m_waveFailed = true;
+    m_wave.abandon();
+    try {
+        endRun();
+    } catch (...) {
+    }
+    if (!m_finished) {
+        std::lock_guard lock(m_pubMutex);
+        m_state = 0;
+        m_finished = true;
+    }
+    try {
+        announceEnd();
+    } catch (...) {
+    }
+}
+
+void Session::announceEnd() {
+    if (!m_config.events || m_announced) return;
+    m_announced = true;
+    // Under the command lock: a stop requested before this point is seen,
+    // and one requested while the player is told waits until it has been.
+    std::lock_guard lock(m_cmdMutex);
+    if (m_stop) return;
+    m_config.events->post(m_config.outcome->error.load() == 0 ? kVbmp3EventEnded : kVbmp3EventFailed);
+}
+
+void Session::endRun() {
+    if (m_sink) {
+        m_sink->flush();
+        m_sink->close();
+    }
+    if (!m_config.wavePath.empty() && !m_wave.finish() && !m_waveFailed) {
+        fail(RunError::WriteFailed);
+        std::fprintf(stderr, "kova: the WAVE file could not be completed\n");
+    }
+    m_tap.clear();
+    publish(0, false);
+    m_finished = true;
+}
+
+void Session::runSteps() {
     const StreamInfo& si = m_config.decoder->info();
     const bool decodeOnly = m_config.mode == SessionConfig::Mode::DecodeOnly;
     const bool writesWave = m_config.mode != SessionConfig::Mode::Play;
-    auto end = [this](bool ok) {
-        if (m_sink) {
-            m_sink->flush();
-            m_sink->close();
-        }
-        if (!m_config.wavePath.empty() && !m_wave.finish() && ok)
-            std::fprintf(stderr, "kova: the WAVE file could not be completed\n");
-        m_tap.clear();
-        publish(0, false);
-        m_finished = true;
-    };
-
     if (writesWave && !m_wave.open(m_config.wavePath, si.rate, si.channels)) {
         m_config.wavePath.clear();
-        end(false);
+        fail(RunError::OutputFailed);
+        endRun();
         return;
     }
-    SoundSettings startSettings;
-    {
-        std::lock_guard lock(m_cmdMutex);
-        startSettings = m_settings;
-    }
-    m_chain.configure(startSettings, m_rate, m_inChannels, m_totalFrames);
     m_marks.push_back({0, 0});
 
     if (decodeOnly) {
@@ -290,19 +346,31 @@ void Session::run() {
                 if (m_stop) break;
             }
             const long got = m_config.decoder->read(buf.data(), kDecodeChunk);
+            if (got < 0) fail(RunError::DecodeFailed);
             if (got <= 0) break;
             writeWave(buf.data(), got);
+            if (m_waveFailed) break;
             m_decodedTo += got;
             m_marks.back() = {m_decodedTo, m_decodedTo};
             std::lock_guard lock(m_pubMutex);
             m_pubFileFrame = m_pubFileMax = m_decodedTo;
         }
-        end(true);
+        endRun();
         return;
     }
 
+    // Only what is heard goes through the sound chain (a decode run writes
+    // the file's own rate, which may be beyond what the chain takes).
+    SoundSettings startSettings;
+    {
+        std::lock_guard lock(m_cmdMutex);
+        startSettings = m_settings;
+    }
+    m_chain.configure(startSettings, m_rate, m_inChannels, m_totalFrames);
+
     if (!openSink()) {
-        end(false);
+        fail(RunError::OutputFailed);
+        endRun();
         return;
     }
     m_tap.reset(m_rate, m_chain.outChannels(), m_config.sinkBufferFrames);
@@ -360,7 +428,7 @@ void Session::run() {
         }
         if (paused) continue;
 
-        fillDecodeAhead();
+        if (!m_outputEnded) fillDecodeAhead();
         produceOutput();
 
         const std::size_t oc = std::size_t(m_chain.outChannels());
@@ -370,7 +438,10 @@ void Session::run() {
             if (took < 0) {
                 // The sound server went away: go on silently in real time.
                 m_sink = m_config.makeFallbackSink ? m_config.makeFallbackSink() : nullptr;
-                if (!m_sink || !m_sink->open({m_rate, int(oc)}, m_config.sinkBufferFrames)) break;
+                if (!m_sink || !m_sink->open({m_rate, int(oc)}, m_config.sinkBufferFrames)) {
+                    fail(RunError::OutputFailed);
+                    break;
+                }
                 std::fprintf(stderr, "kova: the sound output failed; playing silently\n");
                 m_realtime = m_sink->realTime();
                 continue;
@@ -381,11 +452,13 @@ void Session::run() {
         }
         publish(1, true);
 
-        if (m_chain.fadeOutNowFinished()) break;
-        const bool allOut = m_eof && m_tailDone && m_pendingOff >= m_pending.size() / oc;
+        const bool allOut = (m_outputEnded || (m_eof && m_tailDone)) && m_pendingOff >= m_pending.size() / oc;
         if (allOut) {
+            // The track ends when its last sample has been heard.
+            if (m_sink->drain(kWaitMs)) break;
+            // A sink that never says so (its queue standing still) is not
+            // waited on for ever.
             const std::int64_t delay = std::int64_t(m_sink->delayFrames());
-            if (delay == 0) break;
             const auto now = std::chrono::steady_clock::now();
             if (delay != lastDelay) {
                 lastDelay = delay;
@@ -393,7 +466,6 @@ void Session::run() {
             } else if (now - stallSince > std::chrono::milliseconds(kEndStallMs)) {
                 break;
             }
-            m_sink->drain(kWaitMs);
             continue;
         }
         if (m_pendingOff < m_pending.size() / oc) {
@@ -402,7 +474,7 @@ void Session::run() {
             m_sink->waitWritable(kWaitMs);
         }
     }
-    end(true);
+    endRun();
 }
 
 }  // namespace kova::engine

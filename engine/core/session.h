@@ -15,12 +15,27 @@
 #include <vector>
 
 #include "engine/analysis/analysis_tap.h"
+#include "engine/core/event_hub.h"
 #include "engine/core/wave_writer.h"
 #include "engine/decoders/decoder.h"
 #include "engine/dsp/sound_chain.h"
 #include "engine/output/audio_sink.h"
 
 namespace kova::engine {
+
+// How a run went; the values are those of vbmp3_getLastError.
+enum class RunError : int { None = 0, WriteFailed = 1, OutputFailed = 2, DecodeFailed = 3, Internal = 4 };
+
+// The outcome of one run, shared by the run (which sets it on its worker
+// thread) and the engine (which reports it from the window thread, also after
+// the run is gone). The first fault sticks.
+struct RunOutcome {
+    std::atomic<int> error{0};
+    void fail(RunError e) {
+        int none = 0;
+        error.compare_exchange_strong(none, int(e));
+    }
+};
 
 // What the window thread reads without waiting on audio.
 struct PlaybackSnapshot {
@@ -45,6 +60,8 @@ struct SessionConfig {
     // The file's length in decoded frames when known better than the
     // decoder's own estimate (the all-frames scan at open); 0 = the decoder's.
     std::int64_t totalFrames = 0;
+    std::shared_ptr<RunOutcome> outcome;  // made by the session when null
+    EventHub* events = nullptr;           // told when the run ends by itself
 };
 
 class Session {
@@ -68,6 +85,8 @@ public:
     AnalysisTap& tap() { return m_tap; }
     bool hasStreamVolume() const { return m_hasStreamVolume.load(); }
     SessionConfig::Mode mode() const { return m_config.mode; }
+    // This run's rate is the file's divided by 2^downShift().
+    int downShift() const { return m_config.decoder->info().downShift; }
 
 private:
     struct Mark {
@@ -75,7 +94,14 @@ private:
         std::int64_t fileEnd;  // file frame reached at that point
     };
 
-    void run();
+    // The worker thread's body: runSteps() with every fault caught.
+    void run() noexcept;
+    void runSteps();
+    // Releases the output, completes (or drops) the WAVE file, publishes the
+    // stopped state.
+    void endRun();
+    // After endRun(): tells the end to the player unless it was asked for.
+    void announceEnd();
     bool openSink();
     void restartAt(std::int64_t fileFrame);
     std::int64_t audibleFileFrame(std::int64_t audibleOut);
@@ -83,6 +109,7 @@ private:
     bool fillDecodeAhead();
     void produceOutput();
     void writeWave(const void* data, long frames);
+    void fail(RunError e) { m_config.outcome->fail(e); }
 
     SessionConfig m_config;
     std::unique_ptr<AudioSink> m_sink;
@@ -122,6 +149,10 @@ private:
     std::int64_t m_aheadFileFrame = 0;  // file frame of the first untaken frame
     std::int64_t m_decodedTo = 0;       // file frame after the last decoded one
     bool m_eof = false, m_tailDone = false;
+    // Nothing more will be produced: the immediate fade-out reached silence.
+    bool m_outputEnded = false;
+    bool m_waveFailed = false;     // a write failed: the file is given up
+    bool m_announced = false;      // the end was told (or found not to be told)
     std::vector<float> m_pending;  // processed, not yet accepted by the sink
     std::size_t m_pendingOff = 0;  // frames of m_pending already written
     std::int64_t m_written = 0;    // output frames accepted by the sink

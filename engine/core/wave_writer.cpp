@@ -19,6 +19,7 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = ENOSPC;  // nothing taken: the device is full
         if (w <= 0) return false;
         p += w;
         n -= std::size_t(w);
@@ -62,6 +63,7 @@ bool WaveWriter::open(const std::string& path, int rate, int channels) {
     m_channels = channels;
     m_dataBytes = 0;
     m_failed = false;
+    m_errno = 0;
     m_tempPath = path + ".kova-tmp-XXXXXX";
     m_fd = ::mkstemp(m_tempPath.data());
     if (m_fd < 0) return false;
@@ -94,6 +96,7 @@ bool WaveWriter::write(const std::int16_t* samples, std::size_t frames) {
     if (m_dataBytes + bytes > kMaxData)
         bytes = std::size_t(kMaxData - m_dataBytes) / (std::size_t(m_channels) * 2) * (std::size_t(m_channels) * 2);
     if (!writeAll(m_fd, samples, bytes)) {
+        m_errno = errno;
         m_failed = true;
         return false;
     }

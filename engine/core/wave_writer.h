@@ -13,7 +13,11 @@ public:
     ~WaveWriter();  // an unfinished file is removed
 
     bool open(const std::string& path, int rate, int channels);
+    // False once a write failed (disk full, I/O error); later calls write
+    // nothing and return false too.
     bool write(const std::int16_t* samples, std::size_t frames);
+    // The errno of the first failed write, else 0.
+    int failure() const { return m_errno; }
     // Completes the header, syncs and renames into place.
     bool finish();
     // Drops the temporary file.
@@ -27,6 +31,7 @@ private:
     int m_rate = 0, m_channels = 0;
     std::uint64_t m_dataBytes = 0;
     bool m_failed = false;
+    int m_errno = 0;
 };
 
 }  // namespace kova::engine

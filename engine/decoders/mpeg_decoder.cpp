@@ -44,10 +44,7 @@ off_t rangeSeek(void* handle, off_t offset, int whence) {
 class MpegDecoder final : public Decoder {
 public:
     ~MpegDecoder() override {
-        if (m_mh) {
-            mpg123_close(m_mh);
-            mpg123_delete(m_mh);
-        }
+        closeHandle();
         if (m_reader.fd >= 0) ::close(m_reader.fd);
     }
 
@@ -59,43 +56,31 @@ public:
         if (m_reader.fd < 0) return false;
         m_reader.start = layout.audioStart;
         m_reader.end = layout.audioEnd;
-        int err = MPG123_OK;
-        m_mh = mpg123_new(nullptr, &err);
-        if (!m_mh) return false;
-        long flags = MPG123_QUIET | MPG123_GAPLESS;
-        if (p.quickSeek) flags |= MPG123_FUZZY;
-        mpg123_param(m_mh, MPG123_FLAGS, flags, 0);
-        // More pre-decoded frames after a seek: fewer wrong samples in low
-        // bit rate VBR streams whose bit reservoir reaches far back.
-        mpg123_param(m_mh, MPG123_PREFRAMES, 8, 0);
-        mpg123_param(m_mh, MPG123_DOWN_SAMPLE, std::clamp(p.downShift, 0, 2), 0);
-        mpg123_param(m_mh, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
-
-        const int enc = p.format == SampleFormat::Float ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
-        mpg123_format_none(m_mh);
-        const long* rates = nullptr;
-        size_t nrates = 0;
-        mpg123_rates(&rates, &nrates);
-        for (size_t i = 0; i < nrates; ++i) mpg123_format(m_mh, rates[i], MPG123_MONO | MPG123_STEREO, enc);
-
-        if (mpg123_replace_reader_handle(m_mh, rangeRead, rangeSeek, nullptr) != MPG123_OK) return false;
-        if (mpg123_open_handle(m_mh, &m_reader) != MPG123_OK) return false;
-        if (p.scanAllFrames && mpg123_scan(m_mh) != MPG123_OK) return false;
-
+        // libmpg123 only puts out its table of rates (8 kHz and up): an
+        // MPEG-2.5 file at 8 or 11.025 kHz has no half or quarter rate. Such
+        // a file plays at the nearest lower division that has one.
+        // Divisions the table lacks are skipped without asking (libmpg123
+        // would print an error for each).
         long rate = 0;
-        int channels = 0, encoding = 0;
-        if (mpg123_getformat(m_mh, &rate, &channels, &encoding) != MPG123_OK) return false;
-        if (rate <= 0 || channels < 1 || channels > 2) return false;
-        // Keep this channel count for the whole stream: frames that change it
-        // later (joined files, radio rips) are mixed or doubled to it instead
-        // of switching the sample layout under our feet. The rate stays free:
-        // a stray header in damaged data must not end the decoding.
-        mpg123_format_none(m_mh);
-        for (size_t i = 0; i < nrates; ++i)
-            mpg123_format(m_mh, rates[i], channels == 1 ? MPG123_MONO : MPG123_STEREO, enc);
+        int channels = 0;
+        int shift = std::clamp(p.downShift, 0, 2);
+        for (;; --shift) {
+            if (shift < 0) return false;
+            if (shift > 0 && !hasOutputRate(layout.firstHeader.sampleRate >> shift)) continue;
+            if (openHandle(p, shift, &rate, &channels)) break;
+        }
+        m_info.downShift = shift;
 
         mpg123_frameinfo fi{};
         mpg123_info(m_mh, &fi);
+        // libmpg123 reports a stream as constant unless a header frame says
+        // otherwise; then the length is the file size over the first
+        // frame's rate.
+        const bool variableWithoutHeader =
+            fi.vbr == MPG123_CBR && (p.scanAllFrames || p.scanVariable) && mpegBitRateVaries(path, layout);
+        const bool scan = p.scanAllFrames || variableWithoutHeader;
+        if (scan && mpg123_scan(m_mh) != MPG123_OK) return false;
+
         m_info.fileRate = int(fi.rate > 0 ? fi.rate : layout.firstHeader.sampleRate);
         m_info.rate = int(rate);
         m_info.channels = channels;
@@ -104,11 +89,11 @@ public:
         const off_t frames = mpg123_framelength(m_mh);
         m_info.mpegFrames = frames > 0 ? frames : 0;
         m_info.samplesPerFrame = layout.firstHeader.samplesPerFrame;
-        m_info.vbrKind = fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
+        m_info.vbrKind = variableWithoutHeader ? 1 : fi.vbr == MPG123_CBR ? 0 : fi.vbr == MPG123_VBR ? 1 : 2;
         m_lastBitrate = fi.bitrate;
         // After the all-frames scan the length is exact, so the average is
         // right even for a variable-rate file without a VBR header.
-        if (fi.vbr == MPG123_CBR && fi.bitrate > 0 && !p.scanAllFrames) {
+        if (fi.vbr == MPG123_CBR && fi.bitrate > 0 && !scan) {
             m_info.bitrateKbps = fi.bitrate;
         } else {
             const double sec = double(m_info.totalFrames) / rate;
@@ -140,11 +125,15 @@ public:
             if (rc != MPG123_OK && rc != MPG123_NEED_MORE) {
                 // Damaged data: mpg123 resyncs on the next call; give up
                 // only when it keeps failing without progress.
-                if (got == 0 && ++errors > 64) return done ? long(done / frameBytes) : -1;
+                if (got == 0 && ++errors > 64) {
+                    if (done == 0) return -1;
+                    break;
+                }
                 continue;
             }
             if (got == 0 && rc == MPG123_NEED_MORE) break;
         }
+        if (m_format == SampleFormat::Float) zeroNonFinite(static_cast<float*>(out), done / sizeof(float));
         return long(done / frameBytes);
     }
 
@@ -157,6 +146,59 @@ public:
     }
 
 private:
+    static bool hasOutputRate(long rate) {
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        return std::find(rates, rates + count, rate) != rates + count;
+    }
+
+    void closeHandle() {
+        if (!m_mh) return;
+        mpg123_close(m_mh);
+        mpg123_delete(m_mh);
+        m_mh = nullptr;
+    }
+
+    // Opens the stream from its start with the output rate divided by
+    // 2^shift; false when libmpg123 has no output format for it.
+    bool openHandle(const DecoderParams& p, int shift, long* rate, int* channels) {
+        closeHandle();
+        m_reader.pos = 0;
+        int err = MPG123_OK;
+        m_mh = mpg123_new(nullptr, &err);
+        if (!m_mh) return false;
+        long flags = MPG123_QUIET | MPG123_GAPLESS;
+        if (p.quickSeek) flags |= MPG123_FUZZY;
+        mpg123_param(m_mh, MPG123_FLAGS, flags, 0);
+        // More pre-decoded frames after a seek: fewer wrong samples in low
+        // bit rate VBR streams whose bit reservoir reaches far back.
+        mpg123_param(m_mh, MPG123_PREFRAMES, 8, 0);
+        mpg123_param(m_mh, MPG123_DOWN_SAMPLE, shift, 0);
+        mpg123_param(m_mh, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
+
+        const int enc = m_format == SampleFormat::Float ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
+        mpg123_format_none(m_mh);
+        const long* rates = nullptr;
+        size_t nrates = 0;
+        mpg123_rates(&rates, &nrates);
+        for (size_t i = 0; i < nrates; ++i) mpg123_format(m_mh, rates[i], MPG123_MONO | MPG123_STEREO, enc);
+
+        if (mpg123_replace_reader_handle(m_mh, rangeRead, rangeSeek, nullptr) != MPG123_OK) return false;
+        if (mpg123_open_handle(m_mh, &m_reader) != MPG123_OK) return false;
+        int encoding = 0;
+        if (mpg123_getformat(m_mh, rate, channels, &encoding) != MPG123_OK) return false;
+        if (*rate <= 0 || *channels < 1 || *channels > 2) return false;
+        // Keep this channel count for the whole stream: frames that change it
+        // later (joined files, radio rips) are mixed or doubled to it instead
+        // of switching the sample layout under our feet. The rate stays free:
+        // a stray header in damaged data must not end the decoding.
+        mpg123_format_none(m_mh);
+        for (size_t i = 0; i < nrates; ++i)
+            mpg123_format(m_mh, rates[i], *channels == 1 ? MPG123_MONO : MPG123_STEREO, enc);
+        return true;
+    }
+
     mpg123_handle* m_mh = nullptr;
     RangeReader m_reader;
     SampleFormat m_format = SampleFormat::Float;

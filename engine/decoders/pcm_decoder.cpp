@@ -81,6 +81,8 @@ SF_VIRTUAL_IO* PatchedWave::io() {
 
 class PcmDecoder final : public Decoder {
 public:
+    static constexpr int kMaxShift = 4;
+
     ~PcmDecoder() override {
         if (m_sf) sf_close(m_sf);
     }
@@ -100,12 +102,21 @@ public:
             return false;
         if (si.channels < 1 || si.samplerate < 1000) return false;
         m_fileChannels = si.channels;
+        const int sub = si.format & SF_FORMAT_SUBMASK;
+        m_floatFile = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
         m_format = p.format;
         // Decimation by a box average: cheap, and only used when the user
         // asks for a lower output rate to lighten the load.
         m_shift = std::clamp(p.downShift, 0, 2);
+        while (p.maxRate > 0 && (si.samplerate >> m_shift) > p.maxRate) {
+            // 352.8 and 384 kHz studio files play at half their rate; the
+            // box average drops what lies near the old Nyquist rate, and
+            // what folds back lands far above hearing.
+            if (++m_shift > kMaxShift) return false;
+        }
         m_info.fileRate = si.samplerate;
         m_info.rate = si.samplerate >> m_shift;
+        m_info.downShift = m_shift;
         m_info.channels = std::min(si.channels, 2);
         m_info.totalFrames = si.frames >> m_shift;
         m_info.samplesPerFrame = 1152;
@@ -122,11 +133,14 @@ public:
     long read(void* out, std::size_t frames) override {
         const std::size_t factor = std::size_t(1) << m_shift;
         const std::size_t inFrames = frames * factor;
-        if (m_format == SampleFormat::S16 && m_shift == 0 && m_fileChannels <= 2)
+        // Integer samples go straight to 16 bits; float ones pass through
+        // the check for NaN and infinity below.
+        if (m_format == SampleFormat::S16 && m_shift == 0 && m_fileChannels <= 2 && !m_floatFile)
             return long(sf_readf_short(m_sf, static_cast<short*>(out), sf_count_t(frames)));
         m_buf.resize(inFrames * std::size_t(m_fileChannels));
         const sf_count_t got = sf_readf_float(m_sf, m_buf.data(), sf_count_t(inFrames));
         if (got < 0) return -1;
+        if (m_floatFile) zeroNonFinite(m_buf.data(), std::size_t(got) * std::size_t(m_fileChannels));
         const std::size_t outFrames = std::size_t(got) / factor;
         const int ch = m_info.channels;
         const std::size_t fc = std::size_t(m_fileChannels);
@@ -194,6 +208,7 @@ private:
     std::unique_ptr<PatchedWave> m_patched;  // outlives m_sf (declared first)
     SNDFILE* m_sf = nullptr;
     int m_fileChannels = 0;
+    bool m_floatFile = false;  // IEEE float samples (may hold NaN or infinity)
     int m_shift = 0;
     SampleFormat m_format = SampleFormat::Float;
     StreamInfo m_info;

@@ -39,6 +39,9 @@ void Equalizer::configure(const std::array<double, kBands>& gainsDb, int rate, i
 }
 
 void Equalizer::process(float* samples, std::size_t frames) {
+    // The time-stretcher may hand out nothing for a block: then there is no
+    // buffer to walk (its pointer may be null).
+    if (frames == 0 || !samples) return;
     const std::size_t ch = std::size_t(m_channels);
     for (std::size_t s = 0; s < m_stages.size(); ++s) {
         const Stage& st = m_stages[s];
@@ -53,6 +56,9 @@ void Equalizer::process(float* samples, std::size_t frames) {
                 z2 = st.b2 * x - st.a2 * y;
                 *p = float(y);
             }
+            // Defence in depth: a filter whose memory went non-finite would
+            // stay so for good; start it afresh instead.
+            if (!std::isfinite(z1) || !std::isfinite(z2)) z1 = z2 = 0;
             z = {z1, z2};
         }
     }

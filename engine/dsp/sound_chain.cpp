@@ -120,6 +120,7 @@ void SoundChain::startFadeOutNow() {
 }
 
 void SoundChain::postProcess(float* samples, std::size_t frames) {
+    if (frames == 0) return;
     const int oc = m_outChannels;
     if (m_eq.active()) {
         m_eq.process(samples, frames);

@@ -3,6 +3,7 @@
 // the immediate fade-out and the engine's own volume.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,11 @@ public:
     void startFadeIn();
     void startFadeOutNow();
     bool fadeOutNowFinished() const { return m_fadeOutNow && m_fadeOutPos >= m_fadeOutLen; }
+    // Output frames put out after the immediate fade-out reached silence
+    // (silent, at the end of the latest block).
+    std::int64_t fadeOutNowOvershoot() const {
+        return m_fadeOutNow ? std::max<std::int64_t>(0, m_fadeOutPos - m_fadeOutLen) : 0;
+    }
     bool fadingOutNow() const { return m_fadeOutNow; }
 
 private:

@@ -36,8 +36,11 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Drops everything buffered.
     virtual void flush() = 0;
-    // Waits (at most timeoutMs) until everything written has been heard.
-    virtual void drain(int timeoutMs) = 0;
+    // Waits at most timeoutMs for everything written to have been heard;
+    // true once it has (the moment a track ends). May be called again and
+    // again: a later call goes on from where the last one stopped. A write
+    // or flush in between starts over.
+    virtual bool drain(int timeoutMs) = 0;
     virtual void close() = 0;
 
     // Stream volume, 0..1 per channel. Any thread.

@@ -101,14 +101,22 @@ void NullSink::setPaused(bool paused) {
 }
 
 void NullSink::flush() {
+    if (m_capture) {
+        // The queued frames are the last ones received; they are never heard.
+        const std::size_t dropped = std::size_t(m_written - consumed()) * std::size_t(m_format.channels);
+        std::lock_guard lock(m_capture->mutex);
+        auto& kept = m_capture->samples;
+        if (m_capture->generation == m_generation) kept.resize(kept.size() - std::min(dropped, kept.size()));
+    }
     m_consumedBase = m_written;
     m_runStart = Clock::now();
 }
 
-void NullSink::drain(int timeoutMs) {
+bool NullSink::drain(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_timed && !m_paused && delayFrames() > 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return delayFrames() == 0;
 }
 
 void NullSink::setStreamVolume(float left, float right) {

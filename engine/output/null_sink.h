@@ -12,9 +12,11 @@
 
 namespace kova::engine {
 
-// What a null sink received, shared with whoever asked for the capture. It
-// holds the audio of one run: a sink whose run has been superseded (its
-// generation is no longer current) adds nothing.
+// What a null sink played, shared with whoever asked for the capture: what
+// it received, less what a flush dropped before it was played (a timed sink
+// plays by the clock; an untimed one plays everything at once). It holds the
+// audio of one run: a sink whose run has been superseded (its generation is
+// no longer current) adds nothing.
 struct CaptureBuffer {
     std::mutex mutex;
     std::uint64_t generation = 0;
@@ -33,7 +35,7 @@ public:
     std::size_t delayFrames() override;
     void setPaused(bool paused) override;
     void flush() override;
-    void drain(int timeoutMs) override;
+    bool drain(int timeoutMs) override;
     void close() override {}
     bool hasStreamVolume() const override { return true; }
     void setStreamVolume(float left, float right) override;

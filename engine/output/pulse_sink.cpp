@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace kova::engine {
@@ -16,6 +17,8 @@ constexpr int kConnectTimeoutMs = 1500;
 constexpr int kStreamReadyTimeoutMs = 2000;
 constexpr int kCommandTimeoutMs = 1000;  // cork and flush acknowledgements
 constexpr int kMinBufferMs = 20;
+// A device latency beyond this is taken for a wrong report.
+constexpr pa_usec_t kMaxDeviceLatencyUs = 2000000;
 constexpr const char* kStreamName = "music";
 
 Clock::time_point deadlineIn(int timeoutMs) {
@@ -271,7 +274,17 @@ bool PulseSink::open(const AudioFormat& format, std::size_t bufferFrames) {
     return true;
 }
 
+void PulseSink::resetDrain() {
+    if (drainOp_) {
+        if (pa_operation_get_state(drainOp_) == PA_OPERATION_RUNNING) pa_operation_cancel(drainOp_);
+        pa_operation_unref(drainOp_);
+        drainOp_ = nullptr;
+    }
+    drained_ = false;
+}
+
 void PulseSink::teardown() {
+    resetDrain();
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -314,6 +327,7 @@ long PulseSink::write(const float* samples, std::size_t frames) {
     if (bytes == static_cast<std::size_t>(-1)) return -1;
     const std::size_t take = std::min(frames, bytes / frameBytes_);
     if (take == 0) return 0;
+    resetDrain();
     // No free callback: libpulse copies the data, so the caller keeps its buffer.
     if (pa_stream_write(stream_, samples, take * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0) return -1;
     return static_cast<long>(take);
@@ -360,21 +374,42 @@ void PulseSink::flush() {
     pa_operation* op = nullptr;
     {
         MainloopLock lock(mainloop_);
+        resetDrain();
         if (!streamReady()) return;
         op = pa_stream_flush(stream_, &PulseSink::onSuccess, this);
     }
     finish(op, kCommandTimeoutMs);
 }
 
-void PulseSink::drain(int timeoutMs) {
-    if (!mainloop_) return;
-    pa_operation* op = nullptr;
-    {
+bool PulseSink::drain(int timeoutMs) {
+    if (!mainloop_) return true;
+    const auto deadline = deadlineIn(timeoutMs);
+    if (!drained_) {
+        {
+            MainloopLock lock(mainloop_);
+            // A stream that is gone plays nothing more.
+            if (!streamReady()) return true;
+            if (!drainOp_) drainOp_ = pa_stream_drain(stream_, &PulseSink::onSuccess, this);
+            if (!drainOp_) return true;
+        }
+        // The latency the server reports never falls to 0 (the device's own
+        // part stays), so the end is this operation's completion: the server
+        // has handed the last sample to the device.
+        const bool done = waitUntil([&] { return pa_operation_get_state(drainOp_) != PA_OPERATION_RUNNING; }, deadline);
+        if (!done) return false;
         MainloopLock lock(mainloop_);
-        if (!streamReady()) return;
-        op = pa_stream_drain(stream_, &PulseSink::onSuccess, this);
+        pa_operation_unref(drainOp_);
+        drainOp_ = nullptr;
+        // The device still holds its latency's worth; it is heard when that
+        // has passed.
+        pa_usec_t deviceUs = 0;
+        if (const pa_timing_info* ti = streamReady() ? pa_stream_get_timing_info(stream_) : nullptr)
+            deviceUs = std::min<pa_usec_t>(ti->sink_usec, kMaxDeviceLatencyUs);
+        heardAt_ = Clock::now() + std::chrono::microseconds(deviceUs);
+        drained_ = true;
     }
-    finish(op, timeoutMs);
+    if (Clock::now() < heardAt_) std::this_thread::sleep_until(std::min(deadline, heardAt_));
+    return Clock::now() >= heardAt_;
 }
 
 // --- volume -----------------------------------------------------------------

@@ -45,7 +45,9 @@ public:
     std::size_t delayFrames() override;
     void setPaused(bool paused) override;
     void flush() override;
-    void drain(int timeoutMs) override;
+    // Done when the server has played out the stream (pa_stream_drain) and
+    // the sink's own latency, which it still held then, has passed.
+    bool drain(int timeoutMs) override;
     void close() override;
 
     bool hasStreamVolume() const override { return true; }
@@ -77,6 +79,8 @@ private:
     bool streamReady() const;
     void applyVolume();
     void teardown();
+    // Forgets a drain in progress or done (more audio, a flush, a new stream).
+    void resetDrain();
 
     static void onContextState(pa_context* c, void* self);
     static void onStreamEvent(pa_stream* s, void* self);
@@ -90,6 +94,11 @@ private:
     pa_stream* stream_ = nullptr;
     AudioFormat format_;
     std::size_t frameBytes_ = 0;
+
+    // Drain state (worker thread; the operation is touched under the lock).
+    pa_operation* drainOp_ = nullptr;
+    bool drained_ = false;       // the server reported the stream played out
+    Clock::time_point heardAt_;  // ... and the device's latency passes then
 
     std::atomic<float> volumeLeft_{1.0f};
     std::atomic<float> volumeRight_{1.0f};

@@ -1,6 +1,7 @@
 #include "audio_helpers.h"
 
 #include <mpg123.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +45,28 @@ engine::CapturedAudio playToEnd(const std::string& path) {
 
 std::vector<float> channel(const engine::CapturedAudio& a, int ch) {
     return channel(a.samples, a.channels, ch);
+}
+
+std::vector<float> sineFrames(int rate, int channels, double seconds, double hz, float peak) {
+    const std::size_t frames = std::size_t(seconds * rate);
+    std::vector<float> out(frames * std::size_t(channels));
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float v = peak * float(std::sin(2 * std::numbers::pi * hz * double(i) / rate));
+        for (int c = 0; c < channels; ++c) out[i * std::size_t(channels) + std::size_t(c)] = v;
+    }
+    return out;
+}
+
+bool writeWave(const std::string& path, int rate, int channels, const std::vector<float>& samples, int format) {
+    SF_INFO si{};
+    si.samplerate = rate;
+    si.channels = channels;
+    si.format = SF_FORMAT_WAV | format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &si);
+    if (!f) return false;
+    const sf_count_t frames = sf_count_t(samples.size()) / channels;
+    const bool ok = sf_writef_float(f, samples.data(), frames) == frames;
+    return sf_close(f) == 0 && ok;
 }
 
 std::vector<float> mpg123Decode(const std::string& path, int* rate, int* channels, bool s16) {

@@ -1,6 +1,7 @@
 // Files as they turn up in people's folders: damaged copies (bytes flipped,
 // runs overwritten, cut short), joined streams, several tags, free format,
 // cut-off recordings, and things that are no files at all.
+#include <sndfile.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -145,6 +146,52 @@ TEST_F(EngineTest, WaveWithoutItsSizesPlaysWhatIsThere) {
     EXPECT_FALSE(heard.samples.empty());
     EXPECT_TRUE(heard.samples == whole.samples);
 }
+
+class HighRateTest : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+// Studio files above 192 kHz (more than the time-stretcher and sound servers
+// take) play at half their rate through every sound setting, with lengths
+// and positions in their own samples; a decode writes them at their own rate.
+TEST_P(HighRateTest, PlaysAtHalfItsRate) {
+    const int rate = GetParam();
+    const std::string path = tempDir() + "/high_" + std::to_string(rate) + ".wav";
+    ASSERT_TRUE(writeWave(path, rate, 2, sineFrames(rate, 2, 1.0, 1000, 0.5f), SF_FORMAT_PCM_24));
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(path.c_str(), &info) & 0xFFFF, 0);
+    EXPECT_EQ(info.samplingRate, rate);
+    EXPECT_EQ(info.totalSec, 1);
+    EXPECT_NEAR(vbmp3_getTotalSamples(), rate, 1);
+
+    struct Setting {
+        int pitch;
+        bool eq;
+    };
+    for (const Setting set : {Setting{100, false}, Setting{150, true}}) {
+        SCOPED_TRACE(set.pitch);
+        vbmp3_setPitch(set.pitch);
+        std::int32_t gains[10] = {0, 0, 0, 0, 64, 0, 0, 0, 0, 0};
+        vbmp3_setEqualizer(set.eq ? gains : nullptr);
+        const auto heard = playToEnd(path);
+        EXPECT_EQ(heard.rate, rate / 2);
+        ASSERT_GT(heard.rate, 0);
+        EXPECT_NEAR(double(heard.samples.size()) / 2 / heard.rate, 100.0 / set.pitch, 0.03);
+        EXPECT_NEAR(dominantHz(channel(heard, 0), heard.rate, 500, 2000), 10.0 * set.pitch, 10);
+        EXPECT_EQ(vbmp3_getLastError(), 0);
+    }
+
+    const std::string out = tempDir() + "/high_decoded.wav";
+    ASSERT_EQ(vbmp3_decodeWave(out.c_str()), 1);
+    ASSERT_TRUE(waitForState(0));
+    EXPECT_EQ(vbmp3_getLastError(), 0);
+    SF_INFO si{};
+    SNDFILE* f = sf_open(out.c_str(), SFM_READ, &si);
+    ASSERT_NE(f, nullptr);
+    sf_close(f);
+    EXPECT_EQ(si.samplerate, rate);
+    EXPECT_EQ(si.frames, rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, HighRateTest, ::testing::Values(352800, 384000));
 
 }  // namespace
 }  // namespace kova::test

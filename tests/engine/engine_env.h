@@ -32,6 +32,7 @@ protected:
     void TearDown() override { resetEngine(); }
 
     static void resetEngine() {
+        vbmp3_setEventCallback(nullptr, nullptr);
         vbmp3_stop();
         vbmp3_close();
         waitForState(0);

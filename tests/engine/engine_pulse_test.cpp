@@ -2,6 +2,7 @@
 // starts). Skips when no server is reachable.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -9,6 +10,8 @@
 #include "engine/engine_control.h"
 #include "engine/output/pulse_sink.h"
 #include "engine/vbmp3.h"
+
+#include "busy_sound_server.h"
 
 namespace {
 
@@ -40,11 +43,12 @@ TEST(EngineOnSoundServer, PlaysPausesSeeksAndEnds) {
     EXPECT_EQ(vbmp3_getState(&sec), 1);
     EXPECT_GT(vbmp3_getPlaySamples(), 0);
 
-    // The spectrum shows the 1 kHz tone that is audible now.
+    // The spectrum shows the 1 kHz tone that is audible now (band 144 of
+    // the log scale).
     int32_t a[256], b[256];
     ASSERT_EQ(vbmp3_getSpectrum(a, b), 1);
     const int peak = int(std::max_element(a, a + 256) - a);
-    EXPECT_TRUE(peak == 11 || peak == 12) << peak;
+    EXPECT_TRUE(peak == 144 || peak == 145) << peak;
 
     ASSERT_EQ(vbmp3_pause(), 1);
     std::this_thread::sleep_for(200ms);
@@ -59,6 +63,40 @@ TEST(EngineOnSoundServer, PlaysPausesSeeksAndEnds) {
     vbmp3_getState(&sec);
     EXPECT_GE(sec, 8);
     EXPECT_TRUE(waitState(0, 6000ms));
+    vbmp3_free();
+}
+
+// A short tone ends (state 0) when its last sample has been heard: within a
+// few tenths of a second of its length after the start, not seconds later.
+TEST(EngineOnSoundServer, ShortToneEndsWhenHeard) {
+    if (!std::getenv("PULSE_SERVER") || !kova::engine::PulseSink::serverReachable(1500))
+        GTEST_SKIP() << "no sound server (run the tests through scripts/test.sh)";
+    kova::test::BusySoundServer busy;
+    ASSERT_TRUE(busy.ready());
+    kova::engine::setOutputMode(kova::engine::OutputMode::Pulse);
+    ASSERT_EQ(vbmp3_init(), 1);
+    OpenInfo info{};
+    const std::string file = std::string(KOVA_FIXTURE_DIR) + "/pcm8_22k_mono.wav";  // 2.0 s
+    ASSERT_NE(vbmp3_open(file.c_str(), &info) & 0xFFFF, 0);
+    const double length = vbmp3_getTotalSamples() / double(info.samplingRate);
+    // The end event carries the same moment.
+    static std::atomic<std::int64_t> toldAtNs;
+    toldAtNs = 0;
+    vbmp3_setEventCallback(
+        [](int32_t event, void*) {
+            if (event == kVbmp3EventEnded) toldAtNs = std::chrono::steady_clock::now().time_since_epoch().count();
+        },
+        nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(vbmp3_play(), 1);
+    EXPECT_TRUE(waitState(0, 8000ms));
+    const double ended = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(ended, length - 0.05);
+    EXPECT_LT(ended, length + 0.3);
+    for (int i = 0; i < 100 && toldAtNs == 0; ++i) std::this_thread::sleep_for(10ms);
+    const std::chrono::steady_clock::time_point toldAt{std::chrono::steady_clock::duration(toldAtNs.load())};
+    EXPECT_NEAR(std::chrono::duration<double>(toldAt - start).count(), ended, 0.05);
+    vbmp3_setEventCallback(nullptr, nullptr);
     vbmp3_free();
 }
 

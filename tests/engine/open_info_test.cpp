@@ -83,7 +83,8 @@ TEST_F(EngineTest, HeaderFlagsOfTheFirstFrame) {
 }
 
 // A VBR file: the Xing header gives the length at once; without it the
-// length is an estimate until the all-frames scan is asked for.
+// frames are scanned at open, with or without the all-frames flag, so the
+// length, the average bit rate and the kind are right.
 TEST_F(EngineTest, VbrLengthFromHeaderOrScan) {
     int rate = 0, ch = 0;
     const auto ref = mpg123Decode(fixture("l3_44k_vbr.mp3"), &rate, &ch);
@@ -95,11 +96,19 @@ TEST_F(EngineTest, VbrLengthFromHeaderOrScan) {
     MpegInfo m{};
     ASSERT_EQ(vbmp3_getMpegInfo(&m), 1);
     EXPECT_NE(m.vbrKind, 0);
+    const int average = info.bitRate;
 
-    ASSERT_EQ(vbmp3_setFrameReadFlag(1), 1);
-    ASSERT_NE(vbmp3_open(fixture("l3_44k_vbr_noxing.mp3").c_str(), &info) & 0xFFFF, 0);
-    EXPECT_NEAR(vbmp3_getTotalSamples() / double(info.samplingRate), refSec, 0.06);
-    EXPECT_EQ(info.totalSec, int(refSec));
+    for (const int allFrames : {0, 1}) {
+        SCOPED_TRACE(allFrames);
+        ASSERT_EQ(vbmp3_setFrameReadFlag(allFrames), 1);
+        ASSERT_NE(vbmp3_open(fixture("l3_44k_vbr_noxing.mp3").c_str(), &info) & 0xFFFF, 0);
+        EXPECT_NEAR(vbmp3_getTotalSamples() / double(info.samplingRate), refSec, 0.06);
+        EXPECT_EQ(info.totalSec, int(refSec));
+        EXPECT_NEAR(info.bitRate, average, average / 20);
+        ASSERT_EQ(vbmp3_getMpegInfo(&m), 1);
+        EXPECT_EQ(m.vbrKind, 1);
+        EXPECT_EQ(m.totalSec, int(refSec));
+    }
 }
 
 TEST_F(EngineTest, CloseReleasesTheFile) {

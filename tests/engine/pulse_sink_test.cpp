@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "busy_sound_server.h"
+
 namespace kova::engine {
 namespace {
 
@@ -186,6 +188,35 @@ TEST_F(PulseSinkLive, PlaysPausesAndDrainsASine) {
     EXPECT_LT(sink.write(pcm.data(), 1), 0);
     EXPECT_EQ(sink.writableFrames(), 0u);
     EXPECT_EQ(sink.delayFrames(), 0u);
+}
+
+// The server's latency never falls to 0 (the device keeps its part), so the
+// end of what was written is told by the drain: it says done once the last
+// sample has been heard, not before and not seconds after.
+TEST_F(PulseSinkLive, DrainSaysDoneWhenTheLastSampleIsHeard) {
+    test::BusySoundServer busy;
+    ASSERT_TRUE(busy.ready());
+    PulseSink sink(uniqueAppName("drain"));
+    ASSERT_TRUE(sink.open({44100, 2}, 44100 / 4));
+    const auto pcm = sine(44100, 2, 44100 / 2);  // 0.5 s
+    const auto start = Clock::now();
+    std::size_t written = 0;
+    ASSERT_GE(writeAll(sink, pcm, 2, &written), 0);
+    ASSERT_EQ(written, 44100u / 2);
+    EXPECT_FALSE(sink.drain(0));  // much is still queued
+    const auto deadline = start + milliseconds(5000);
+    bool done = false;
+    while (!done && Clock::now() < deadline) done = sink.drain(20);
+    const double heard = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_TRUE(done);
+    EXPECT_GT(heard, 0.5 - 0.05);
+    EXPECT_LT(heard, 0.5 + 0.3);
+    EXPECT_TRUE(sink.drain(0));  // and stays done
+
+    // More audio starts the wait over.
+    ASSERT_GT(sink.write(pcm.data(), 4410), 0);
+    EXPECT_FALSE(sink.drain(0));
+    sink.close();
 }
 
 TEST_F(PulseSinkLive, FlushDropsBufferedAudioAndReopens) {

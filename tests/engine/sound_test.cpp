@@ -1,5 +1,8 @@
 // Sound settings measured on what the engine renders: equalizer, pitch,
 // speed, volumes, fades.
+#include <sndfile.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -49,6 +52,45 @@ TEST_F(EngineTest, BoostedLoudAudioDoesNotClip) {
     for (float s : heard.samples) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, 0.99f);
     EXPECT_GT(peak, 0.9f);
+}
+
+// A slowed-down start gives the time-stretcher nothing to hand out for the
+// first small blocks; the equalizer after it must cope with empty blocks
+// (run under the undefined-behaviour checker this catches pointer faults).
+TEST_F(EngineTest, EqualizerBehindAStretcherThatHasNothingYet) {
+    DecodeOption d{0, 0, 1024};  // the smallest blocks
+    ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+    std::int32_t gains[10] = {};
+    gains[4] = 64;
+    ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+    vbmp3_setPitch(50);
+    const auto heard = playToEnd(fixture(kTone));
+    EXPECT_NEAR(seconds(heard), 10.0, 0.3);
+    EXPECT_NEAR(dominantHz(channel(heard, 0), 44100, 200, 4000), 500, 5);
+}
+
+// One damaged sample in a float WAVE file (NaN or infinity) is heard as a
+// moment of silence: it must not poison the equalizer's filters for the rest
+// of the track.
+TEST_F(EngineTest, NonFiniteSamplesInFloatWaveAreSilenced) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    std::int32_t gains[10] = {};
+    gains[4] = 64;
+    ASSERT_EQ(vbmp3_setEqualizer(gains), 1);
+    for (const float value : bad) {
+        SCOPED_TRACE(value);
+        auto samples = sineFrames(44100, 2, 2.0, 1000, 0.25f);
+        samples[2 * 22050] = value;  // left, at 0.5 s
+        samples[2 * 30000 + 1] = value;
+        const std::string path = tempDir() + "/poisoned.wav";
+        ASSERT_TRUE(writeWave(path, 44100, 2, samples, SF_FORMAT_FLOAT));
+        const auto heard = playToEnd(path);
+        ASSERT_EQ(heard.samples.size(), samples.size());
+        EXPECT_TRUE(std::all_of(heard.samples.begin(), heard.samples.end(), [](float v) { return std::isfinite(v); }));
+        const auto left = channel(heard, 0);
+        // The tone goes on after the damaged sample at the boosted level.
+        EXPECT_NEAR(rmsDb(left, 66150, 88200), rmsDb(left, 4410, 17640), 0.2);
+    }
 }
 
 struct SpeedCase {
@@ -145,6 +187,29 @@ TEST_F(EngineTest, TrackFadeOutRampsTheLastFiveSeconds) {
     const double steady = rmsDb(left, r / 2, 2 * r);
     EXPECT_NEAR(rmsDb(left, 11 * r / 2 - r / 40, 11 * r / 2 + r / 40), steady - 6.02, 0.3);  // 2.5 s before the end
     EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 20);
+}
+
+// The whole ramp is heard: what the timed output has played when the state
+// turns 0 ends at silence, after a ramp of three seconds (nothing queued in
+// the output is dropped at the end).
+TEST_F(EngineTest, FadeOutNowIsHeardToItsEnd) {
+    engine::setOutputMode(engine::OutputMode::NullTimed);
+    Vbmp3Option o{30, 20, 5, 0};  // about 0.5 s queued in the output
+    ASSERT_EQ(vbmp3_setVbmp3Option(&o), 1);
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
+    ASSERT_EQ(vbmp3_play(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(vbmp3_fadeOut(), 1);
+    ASSERT_TRUE(waitForState(0, 8000));
+    const auto heard = engine::takeCapturedAudio();
+    const auto left = channel(heard, 0);
+    const std::size_t r = 44100;
+    ASSERT_GT(left.size(), 3 * r);
+    const double steady = rmsDb(left, r / 10, r / 5);
+    EXPECT_LT(rmsDb(left, left.size() - r / 20), steady - 30);  // the last 50 ms
+    // Half way down the linear ramp (-6 dB) 1.5 s before the end.
+    EXPECT_NEAR(rmsDb(left, left.size() - 3 * r / 2 - r / 40, left.size() - 3 * r / 2 + r / 40), steady - 6.02, 0.5);
 }
 
 TEST_F(EngineTest, FadeOutNowRampsDownThenStops) {

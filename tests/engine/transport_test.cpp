@@ -1,7 +1,10 @@
 // Playing, pausing, seeking, options while playing, and decoding to WAVE.
 #include <sndfile.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -177,6 +180,52 @@ TEST_F(EngineTest, DecodeOptionsShapeTheOutput) {
     EXPECT_NEAR(vbmp3_getTotalSamples(), 441000, 2000);
 }
 
+struct LowRateCase {
+    const char* file;
+    int sampling;  // DecodeOption Sampling
+    int heardRate;
+};
+
+class LowRateTest : public EngineTest, public ::testing::WithParamInterface<LowRateCase> {};
+
+// The decoder has no output below 8 kHz: a file whose divided rate would be
+// lower plays at the nearest division that exists, with lengths and
+// positions in the file's own time. Setting the option after the open
+// reopens the file at that rate and keeps it open.
+TEST_P(LowRateTest, OpensAtTheNearestRateThatWorks) {
+    const LowRateCase& c = GetParam();
+    for (const bool setAfterOpen : {false, true}) {
+        SCOPED_TRACE(setAfterOpen ? "set after the open" : "set before the open");
+        DecodeOption d{setAfterOpen ? 0 : c.sampling, 0, 24000};
+        ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+        OpenInfo info{};
+        ASSERT_NE(vbmp3_open(fixture(c.file).c_str(), &info) & 0xFFFF, 0);
+        const int samples = vbmp3_getTotalSamples();
+        if (setAfterOpen) {
+            d.Sampling = c.sampling;
+            ASSERT_EQ(vbmp3_setDecodeOption(&d), 1);
+            EXPECT_NEAR(vbmp3_getTotalSamples(), samples, 4);  // counted at the lower rate
+        }
+        EXPECT_EQ(info.totalSec, 3);
+        EXPECT_NEAR(samples / double(info.samplingRate), 3.0, 0.2);
+        ASSERT_EQ(vbmp3_play(), 1);
+        ASSERT_TRUE(waitForState(0));
+        const auto heard = engine::takeCapturedAudio();
+        EXPECT_EQ(heard.rate, c.heardRate);
+        ASSERT_GT(heard.rate, 0);
+        // Without a header frame the length is an estimate.
+        EXPECT_NEAR(double(heard.samples.size()) / heard.channels / heard.rate, samples / double(info.samplingRate),
+                    0.05);
+        EXPECT_NEAR(dominantHz(channel(heard, 0), heard.rate, 500, 2000), 1000, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LowRateTest,
+    ::testing::Values(LowRateCase{"l3_8k_mono.mp3", 1, 8000}, LowRateCase{"l3_8k_mono.mp3", 2, 8000},
+                      LowRateCase{"l3_11k_mono.mp3", 1, 11025}, LowRateCase{"l3_11k_mono.mp3", 2, 11025},
+                      LowRateCase{"l3_22k_mono.mp3", 2, 11025}, LowRateCase{"l2_24k_mono.mp2", 2, 12000}));
+
 TEST_F(EngineTest, DecodeWaveEqualsLibmpg123) {
     const std::string out = tempDir() + "/decoded.wav";
     OpenInfo info{};
@@ -234,8 +283,85 @@ TEST_F(EngineTest, DecodeWaveIntoAMissingFolderFailsWithoutHarm) {
     ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);
     EXPECT_EQ(vbmp3_decodeWave((tempDir() + "/no/such/folder/x.wav").c_str()), 0);
     EXPECT_EQ(vbmp3_getState(nullptr), 0);
+    EXPECT_EQ(vbmp3_getLastError(), 2);
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "/no"));
 }
+
+// Makes every write of this process past `bytes` into a regular file fail,
+// as a full disk does (EFBIG instead of ENOSPC, through the same write path),
+// for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, do not end the process
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+    bool m_ok = false;
+};
+
+struct WriteFailCase {
+    const char* name;
+    bool withSound;
+};
+
+class WriteFailTest : public EngineTest, public ::testing::WithParamInterface<WriteFailCase> {};
+
+// The disk fills up halfway through a decode: the failure is said once, the
+// unfinished file is removed, and the outcome tells it. A run with sound
+// plays on to the end.
+TEST_P(WriteFailTest, FullDiskIsToldOnceAndLeavesNoFile) {
+    const std::string out = tempDir() + "/full_" + GetParam().name + ".wav";
+    OpenInfo info{};
+    ASSERT_NE(vbmp3_open(fixture("l3_44k_joint_cbr128.mp3").c_str(), &info) & 0xFFFF, 0);  // 1.7 MB decoded
+    static std::atomic<int> told;
+    told = 0;
+    vbmp3_setEventCallback([](int32_t event, void*) { told = event; }, nullptr);
+    ::testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(256 * 1024);
+        ASSERT_TRUE(limit.ok());
+        const int started = GetParam().withSound ? vbmp3_playDecodeWave(out.c_str()) : vbmp3_decodeWave(out.c_str());
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(waitForState(0));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (auto at = said.find("writing the WAVE file failed"); at != std::string::npos;
+         at = said.find("writing the WAVE file failed", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    EXPECT_EQ(vbmp3_getLastError(), 1);
+    for (int i = 0; i < 500 && told == 0; ++i) sleepMs(2);
+    EXPECT_EQ(told, kVbmp3EventFailed);  // the run ended with a fault
+    vbmp3_setEventCallback(nullptr, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    for (const auto& e : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_EQ(e.path().string().find("kova-tmp"), std::string::npos) << e.path();
+    const auto heard = engine::takeCapturedAudio();
+    EXPECT_EQ(heard.samples.size(), GetParam().withSound ? 441000u * 2 : 0u);
+
+    // The next run starts with a clean outcome.
+    ASSERT_EQ(vbmp3_decodeWave(out.c_str()), 1);
+    EXPECT_EQ(vbmp3_getLastError(), 0);
+    ASSERT_TRUE(waitForState(0));
+    EXPECT_EQ(vbmp3_getLastError(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WriteFailTest,
+                         ::testing::Values(WriteFailCase{"decode", false}, WriteFailCase{"play_and_decode", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pause is in force from the moment it is accepted: a resume right after
 // it is never refused, however the worker's steps fall.
