@@ -196,8 +196,6 @@ int32_t vbmp3_setFadeIn(int32_t on) {
 int32_t vbmp3_setFadeOut(int32_t on) {
     return ok(g_engine && g_engine->setFadeOut(on));
 }
-int32_t vbmp3_setEventCallback(Vbmp3EventCallback, void*) { return 1; }
-
 int32_t vbmp3_fadeOut() {
     return ok(g_engine && g_engine->fadeOut());
 }

@@ -219,12 +219,6 @@ int32_t vbmp3_setFadeOut(int32_t on);
 // as at the natural end of a track).
 int32_t vbmp3_fadeOut();
 
-// Engine events: 1 = playback ended by itself (its last sample was heard).
-// The callback runs on an engine thread; it must not call back into the
-// engine synchronously (post the work instead). A null callback clears it.
-typedef void (*Vbmp3EventCallback)(int32_t event, void* user);
-int32_t vbmp3_setEventCallback(Vbmp3EventCallback callback, void* user);
-
 // ---- View data ------------------------------------------------------------
 // Each fills 256 values per channel (left into a, right into b) from the audio
 // that is audible now; all zero when stopped.
