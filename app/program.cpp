@@ -13,6 +13,7 @@
 #include "panels/win_move.h"
 #include "platform/system_shutdown.h"
 #include "player/form3.h"
+#include "playlist/list_pickers.h"
 #include "sound/frm_ge.h"
 
 namespace kova::app {
@@ -28,6 +29,7 @@ Program::Program() {
     };
     bindActions();
     followState();
+    followList();
     connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
     connect(&form8, &panels::Form8::filesDropped, this, &Program::dropFiles);
     connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
@@ -52,8 +54,8 @@ void Program::checkConfigFolder() {
     // of the session without a word.
     const QString folder = config::IniPath();
     const QFileInfo dir(folder), file(config::iniFilePath());
-    const bool writable = dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable())
-                                      : QDir().mkpath(folder);
+    const bool writable =
+        dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable()) : QDir().mkpath(folder);
     if (writable) return;
     const QString text = QStringLiteral("設定を保存できません（書き込めないフォルダ）: ") + folder;
     std::fprintf(stderr, "kova: %s\n", qPrintable(text));
@@ -70,8 +72,8 @@ void Program::bindActions() {
     a.bind(ActionId::Stop, [this] { player.stop(); });
     a.bind(ActionId::Pause, [this] { player.pause(); });
     a.bind(ActionId::OpenFile, [this] { bteject_Click(); });
-    a.bind(ActionId::Previous, [this] { player.restartOrPrevious(); });
-    a.bind(ActionId::PreviousEntry, [this] { player.PreviousEntry(); });
+    a.bind(ActionId::Previous, [this] { list.btRet_Click(); });
+    a.bind(ActionId::PreviousEntry, [this] { list.PreviousEntry(); });
     a.bind(ActionId::Mute, [this] { sound.toggleMute(); });
     a.bind(ActionId::Repeat, [this, &a] { sound.setRepeat(a.isChecked(ActionId::Repeat)); });
     a.bind(ActionId::FadeIn, [this, &a] { sound.setFadeIn(a.isChecked(ActionId::FadeIn)); });
@@ -96,9 +98,9 @@ void Program::bindActions() {
     a.bind(ActionId::Minimize, [this] { panels.btMin_Click(); });
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
+    bindListActions();
     // Left unbound until their windows exist: AboutWindow, SettingsWindow,
-    // FileInformation, ProgramButton, ExternalApplication, ConversionMenu,
-    // MainMenu.
+    // FileInformation, ExternalApplication, ConversionMenu, MainMenu.
 }
 
 void Program::followState() {
@@ -163,7 +165,8 @@ void Program::KOVAini(bool fileFromCommandLine) {
     config::IniFile ini;
     ini.load(config::iniFilePath());
     const bool versionOk = settings.load(ini);
-    if (startupScreenSkipped) settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
+    if (startupScreenSkipped)
+        settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
     if (!versionOk) {
         // No usable settings (a first start): the panel starts in the middle
         // of the screen rather than in a corner.
@@ -230,9 +233,7 @@ void Program::powerOff(bool quitOnly) {
 }
 
 void Program::dropFiles(const QStringList& paths) {
-    // Several files start a program list, which comes with the list; until
-    // then the first of them plays.
-    if (!paths.isEmpty()) player.openFile(paths.first());
+    list.dropOnPanel(paths);
 }
 
 player::Form3& Program::form3() {
@@ -269,7 +270,9 @@ sound::frmGE* Program::frmGEWindow() {
     return m_frmGE;
 }
 
-sound::frmGE* Program::frmGELoaded() const { return m_frmGE; }
+sound::frmGE* Program::frmGELoaded() const {
+    return m_frmGE;
+}
 
 void Program::btgEQ_Click() {
     if (m_frmGE && m_frmGE->isVisible()) {

@@ -19,6 +19,7 @@
 #include "panels/form8.h"
 #include "panels/panel_pair.h"
 #include "player/player.h"
+#include "playlist/program_list.h"
 #include "sound/sound_state.h"
 #include "sound/vol_data.h"
 
@@ -27,6 +28,9 @@ class Form3;
 }
 namespace kova::sound {
 class frmGE;
+}
+namespace kova::playlist {
+class ListPicker;
 }
 
 namespace kova::app {
@@ -42,9 +46,10 @@ public:
     sound::SoundState sound{settings};
     sound::VolData volumes;  // "KOVA.vol", loaded at start-up
     player::Player player{settings, sound, volumes};
+    playlist::ProgramList list{settings, player, sound};
     panels::ActionRegistry actions;
-    panels::Form1 form1{panels::PanelCore{settings, player, sound, actions}};
-    panels::Form8 form8{panels::PanelCore{settings, player, sound, actions}};
+    panels::Form1 form1{panels::PanelCore{settings, player, sound, actions, list}};
+    panels::Form8 form8{panels::PanelCore{settings, player, sound, actions, list}};
     panels::PanelPair panels{form1, form8, settings, player.flags};
 
     // Replaced by tests: how the process ends after saving, and how a
@@ -73,16 +78,23 @@ public:
     void SavKOVAini();
     // The options of a command line, in order.
     void CommandLineSplit(const QStringList& options);
-    // Files dropped on a panel: the first of them plays.
+    // Files dropped on a panel: one plays, several start a program list.
     void dropFiles(const QStringList& paths);
     bool ended() const { return player.flags.ShutdownPhase == config::PlayerFlags::kShutdownSaving; }
 
     // ---- windows made when first wanted
     player::Form3& form3();
-    sound::frmGE* frmGEWindow();       // loads it (hidden) when needed
+    sound::frmGE* frmGEWindow();        // loads it (hidden) when needed
     sound::frmGE* frmGELoaded() const;  // null when unloaded
     void btgEQ_Click();                 // shows the equalizer window, or closes it
     void bteject_Click();               // the file-selection window, modal
+    // The program list's pickers (made hidden on first use).
+    playlist::ListPicker& listpic();
+    playlist::ListPicker& m3uPic();
+    playlist::ListPicker& folderPicker();
+    // The program button (btPgm, btPgmS, L): the program menu while no
+    // program plays, else the end of the program.
+    void programButton();
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -93,9 +105,19 @@ signals:
     void mainMenuRequested(const QPoint& globalPos);
     // Controlled mode: the tray owner removes its icon for good.
     void trayIconRemovalRequested();
+    // The tray owner's program menu PopUpPgm ("Normal PROGRAM" triggers
+    // ActionId::NormalProgram, "Folder PROGRAM" ActionId::FolderProgram)
+    // and its removal menu PgmDel (ListRemoveSelected, ListRemoveAll), at
+    // the pointer. While nothing is connected a plain menu of the same
+    // actions stands in.
+    void programMenuRequested(const QPoint& globalPos);
+    void removalMenuRequested(const QPoint& globalPos);
 
 private:
     void bindActions();
+    void bindListActions();
+    void followList();
+    void popUpMenu(void (Program::*signal)(const QPoint&), std::initializer_list<panels::ActionId> items);
     void checkConfigFolder();
     void followState();
     void KOVAini(bool fileFromCommandLine);
@@ -107,6 +129,9 @@ private:
     QTimer m_autosave;
     QString m_savedSnapshot;
     QPointer<sound::frmGE> m_frmGE;
+    playlist::ListPicker* m_listpic = nullptr;
+    playlist::ListPicker* m_m3uPic = nullptr;
+    playlist::ListPicker* m_folderPicker = nullptr;
 };
 
 }  // namespace kova::app

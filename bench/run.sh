@@ -64,3 +64,11 @@ QT_QPA_PLATFORM=offscreen "$build/bench/view_bench" "$song" 1000 2>/dev/null | w
         oscilloscope_median_ms) echo "oscilloscope tick, median: $value ms (goal <= 0.3)";;
     esac
 done
+
+echo "== program list of 10,000 entries: start to the first entry playing (median of $runs, null output)"
+"$build/bench/program_list_bench" "$fixtures/l3_44k_mono.mp3" "$runs" 2>/dev/null | while read -r key value; do
+    case "$key" in
+        folder_10000_first_playing_ms) echo "folder of 10,000 files: $value ms (goal <= 150)";;
+        list_10000_first_playing_ms) echo "list of 10,000 entries: $value ms (goal <= 100)";;
+    esac
+done

@@ -44,6 +44,20 @@ constexpr ActionInfo kActions[] = {
     {A::ConversionMenu, "ConversionMenu", false},
     {A::MainMenu, "MainMenu", false},
     {A::AlwaysOnTop, "AlwaysOnTop", true},
+    {A::NextEntry, "NextEntry", false},
+    {A::NormalProgram, "NormalProgram", false},
+    {A::FolderProgram, "FolderProgram", false},
+    {A::EndProgram, "EndProgram", false},
+    {A::ListAddFile, "ListAddFile", false},
+    {A::ListChoose, "ListChoose", false},
+    {A::ListSave, "ListSave", false},
+    {A::ListRemoveMenu, "ListRemoveMenu", false},
+    {A::ListRemoveSelected, "ListRemoveSelected", false},
+    {A::ListRemoveAll, "ListRemoveAll", false},
+    {A::ListMoveUp, "ListMoveUp", false},
+    {A::ListMoveDown, "ListMoveDown", false},
+    {A::ListShow, "ListShow", false},
+    {A::ListHide, "ListHide", false},
 };
 static_assert(std::size(kActions) == kActionCount);
 
@@ -56,7 +70,9 @@ static_assert(inIdOrder(), "row i must describe ActionId(i)");
 
 }  // namespace
 
-std::span<const ActionInfo> actionTable() { return kActions; }
+std::span<const ActionInfo> actionTable() {
+    return kActions;
+}
 
 const char* actionName(ActionId id) {
     const int i = int(id);

@@ -45,8 +45,23 @@ enum class ActionId {
     ConversionMenu,       // cmdConvert, F2
     MainMenu,             // right click on a panel, F10
     AlwaysOnTop,          // "常に前面表示する" (checked)
+    // ---- the program list
+    NextEntry,           // btNext, btNextS, "次の曲(&S)"
+    NormalProgram,       // "Normal PROGRAM": the list file from its first entry
+    FolderProgram,       // "Folder PROGRAM": the folder picker, preset to the current file's folder
+    EndProgram,          // btUnPgm, "Un PROGRAM(&U)" (asks "List Save?" in normal mode)
+    ListAddFile,         // btPicPgm: the file picker, its file appended
+    ListChoose,          // btSel: the list-file picker, or the folder picker in folder mode
+    ListSave,            // btAdd: asks, then writes the list file
+    ListRemoveMenu,      // btPgmDel: the removal menu
+    ListRemoveSelected,  // "Single File"
+    ListRemoveAll,       // "All Files"
+    ListMoveUp,          // btup
+    ListMoveDown,        // btdown
+    ListShow,            // btPgmOpA: the list area opens
+    ListHide,            // btPgmOpC: the list area closes, the program plays on
 };
-inline constexpr int kActionCount = int(ActionId::AlwaysOnTop) + 1;
+inline constexpr int kActionCount = int(ActionId::ListHide) + 1;
 
 struct ActionInfo {
     ActionId id;

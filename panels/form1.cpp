@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFrame>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -210,7 +210,10 @@ void Form1::buildControls() {
     btPgmDel = button(Glyph::ListDelete, QStringLiteral("リストから削除"), 6480, 30, 270, 150);
     btAdd = button(Glyph::ListSave, QStringLiteral("リストの保存"), 6840, 30, 270, 150);
     auto list = [this](double l, double t, double w, double h) {
-        auto* lw = new QListWidget(this);
+        auto* lw = new QListView(this);
+        // Lists of ten thousand entries: one row height for all.
+        lw->setUniformItemSizes(true);
+        lw->setEditTriggers(QAbstractItemView::NoEditTriggers);
         place(lw, l, t, w, h);
         lw->setFont(panelFont("ＭＳ Ｐゴシック", 8.25, false));
         QPalette lp = lw->palette();
@@ -266,7 +269,16 @@ void Form1::connectControls() {
         {Wave2, ActionId::ViewSpectrum},
         {btMem, ActionId::ViewMemory},
         {btPgm, ActionId::ProgramButton},
-        {btUnPgm, ActionId::ProgramButton},
+        {btUnPgm, ActionId::EndProgram},
+        {btNext, ActionId::NextEntry},
+        {btPicPgm, ActionId::ListAddFile},
+        {btSel, ActionId::ListChoose},
+        {btPgmDel, ActionId::ListRemoveMenu},
+        {btAdd, ActionId::ListSave},
+        {btup, ActionId::ListMoveUp},
+        {btdown, ActionId::ListMoveDown},
+        {btPgmOpA, ActionId::ListShow},
+        {btPgmOpC, ActionId::ListHide},
         {cmdFadeOutNow, ActionId::FadeOutNow},
         {cmdNomal, ActionId::SpeedNormal},
         {cmdx2, ActionId::Speed2},
@@ -285,7 +297,8 @@ void Form1::connectControls() {
         actions.trigger(ActionId::PreviousEntry);
     });
 
-    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form1::filesDropped);
+    for (ImageButton* b : findChildren<ImageButton*>())
+        connect(b, &ImageButton::filesDropped, this, &Form1::filesDropped);
     connect(btTitle, &TitleArea::filesDropped, this, &Form1::filesDropped);
     connect(btTitle, &TitleArea::doubleClicked, this, [&actions] { actions.trigger(ActionId::ShadePanel); });
 
@@ -297,6 +310,7 @@ void Form1::connectControls() {
     });
 
     connectSoundControls();
+    connectListArea();
     setUpView();
 
     TimeNow.setInterval(100);

@@ -22,13 +22,16 @@
 
 class QCheckBox;
 class QFrame;
-class QListWidget;
+class QListView;
 
 namespace kova::platform {
 class clsMemInfo;
 }
 namespace kova::player {
 class Player;
+}
+namespace kova::playlist {
+class ProgramList;
 }
 namespace kova::sound {
 class SoundState;
@@ -48,6 +51,7 @@ struct PanelCore {
     player::Player& player;
     sound::SoundState& sound;
     ActionRegistry& actions;
+    playlist::ProgramList& list;
 };
 
 class Form1 : public QWidget {
@@ -64,11 +68,11 @@ public:
     void storeGeometry();
 
     // ---- what the panel's own actions do
-    void btset_Click();   // opens or closes the settings row
-    void Wave1_Click();   // to the oscilloscope
-    void Wave2_Click();   // to the spectrum
-    void btMem_Click();   // the memory meter over the running view
-    void nextView();      // the view after the one shown
+    void btset_Click();        // opens or closes the settings row
+    void Wave1_Click();        // to the oscilloscope
+    void Wave2_Click();        // to the spectrum
+    void btMem_Click();        // the memory meter over the running view
+    void nextView();           // the view after the one shown
     void toggleTimeDisplay();  // the clock or the power-off countdown
     // The view switch of the settings: off hides picWaveFrm, stops TimeView
     // and hides the shade panel's level lines; on shows and starts them.
@@ -93,12 +97,21 @@ public:
     QFrame* lineCenter;
     QFrame* Line4;  // hidden while the settings row is open
     QCheckBox *chrepeat, *chkFadeIn, *chkFadeOut;
-    QListWidget *MP3List, *Mp3Folder;
+    QListView *MP3List, *Mp3Folder;  // views of the program list
     QTimer TimeNow, TimeView;
 
     static constexpr int kHeightTwips = 2250;      // settings row closed
     static constexpr int kTallHeightTwips = 3140;  // settings row open
     static constexpr int kWidthTwips = 4380;
+    static constexpr int kListWidthTwips = 7185;  // the list area shown
+
+    // ---- the list area (playlist/form1_list_area.cpp)
+    // Sizes the list and places its buttons for the panel's height.
+    void PgmWindow();
+    // Widens the panel to show the list area, kept on screen; or narrows
+    // it, back to where it was before a move.
+    void showListArea(bool shown);
+    bool listAreaShown() const;
 
 signals:
     // Right-click on the panel face: the main popup menu.
@@ -132,7 +145,9 @@ private:
     void showState(int state);
     void showPosition(int sec);
     void errorDisplay(const QString& reason);
-    void leaveListPlayback();
+    void connectListArea();
+    void showProgramMode(int mode);  // a ProgramList::Mode
+    void showCurrentEntry(int row);
     void onSeekChange(int value);
 
     PanelCore m_core;

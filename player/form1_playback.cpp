@@ -3,7 +3,7 @@
 // settings row).
 #include <QApplication>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 
 #include "panels/form1.h"
 #include "panels/title_area.h"
@@ -39,7 +39,6 @@ void Form1::connectPlayer() {
     connect(&p, &player::Player::streamOpened, this, &Form1::showStream);
     connect(&p, &player::Player::openFailed, this, &Form1::errorDisplay);
     connect(&p, &player::Player::playStarted, this, &Form1::resetView);
-    connect(&p, &player::Player::normalOpened, this, &Form1::leaveListPlayback);
     connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
         btTitle->setToolTip(caption);
@@ -94,15 +93,6 @@ void Form1::errorDisplay(const QString& reason) {
     // Why, for whoever points at it.
     lbTrackName->setToolTip(reason);
     for (QLabel* l : {lbSamplingRate, lbTotalSec, lbPlaytime, lbBitRate, lbChannels}) l->clear();
-}
-
-void Form1::leaveListPlayback() {
-    setFixedWidth(tw(kWidthTwips));
-    MP3List->clear();
-    btPgmOpB->show();
-    btPgmOpA->hide();
-    btPgm->show();
-    btUnPgm->hide();
 }
 
 void Form1::onSeekChange(int value) {

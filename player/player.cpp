@@ -70,7 +70,9 @@ void Player::release() {
     m_timer.stop();
 }
 
-QString Player::currentFile() const { return m_settings.st.diswin; }
+QString Player::currentFile() const {
+    return m_settings.st.diswin;
+}
 
 // ---- transport
 
@@ -118,15 +120,14 @@ void Player::tick() {
 
 void Player::notifyTrackEnded() {
     QMetaObject::invokeMethod(
-        this,
-        [this] { getState(); },
-        Qt::QueuedConnection);
+        this, [this] { getState(); }, Qt::QueuedConnection);
 }
 
 void Player::onTrackEnded() {
+    // The program list (when one plays and repeat is off) steps on in its
+    // handler of this signal; the player itself only repeats.
     emit trackEnded();
-    // Only a track that ended by itself repeats; advancing through the
-    // program list joins here with the list.
+    // Only a track that ended by itself repeats.
     if (m_sound.repeat() && !flags.UserStopped) play();
 }
 
@@ -189,7 +190,8 @@ void Player::Opendata() {
     if (flags.ListWriting || currentFile().isEmpty()) return;
     vbmp3_close();
     if (!openCurrent()) {
-        // Dropping the failing list entry comes with the program list.
+        // The program list drops a failing entry itself (it asks
+        // openFailedLast() after each open); the player only stops.
         if (m_settings.st.TxtPgmError == QLatin1String("1")) vbmp3_stop();
         flags.TrayRefresh = true;
         getState();
@@ -283,26 +285,23 @@ void Player::seek(int sec) {
     vbmp3_seek(sec);
 }
 
-void Player::restartOrPrevious() {
-    if (flags.PlayOnOpen) {
-        vbmp3_stop();
-        VolSave();
+void Player::restartTrack() {
+    vbmp3_stop();
+    VolSave();
+    if (!m_failed && !currentFile().isEmpty()) {
         vbmp3_play();
         m_sound.applyVolume();
         m_playing = true;
-    } else {
-        PreviousEntry();
     }
     flags.TrayRefresh = true;
     getState();
 }
 
-void Player::PreviousEntry() {
-    // Outside list playback the current file is opened again; stepping back
-    // through the program list joins here with the list.
-    flags.ListChangeGuard = true;
-    Opendata();
-    flags.ListChangeGuard = false;
+void Player::halt() {
+    vbmp3_stop();
+    VolSave();
+    m_playing = false;
+    m_timer.stop();
 }
 
 void Player::recordHistory(const QString& path) {
@@ -329,7 +328,8 @@ void Player::LoadVol() {
         if (bar(v->LVolume)) m_sound.setMainBar(v->LVolume);
         return;
     }
-    m_sound.setBars(bar(v->LVolume) ? v->LVolume : m_sound.leftBar(), bar(v->RVolume) ? v->RVolume : m_sound.rightBar());
+    m_sound.setBars(bar(v->LVolume) ? v->LVolume : m_sound.leftBar(),
+                    bar(v->RVolume) ? v->RVolume : m_sound.rightBar());
 }
 
 }  // namespace kova::player

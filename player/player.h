@@ -29,7 +29,7 @@ struct StreamTexts {
     QString channels;      // "STEREO" / "MONO"
     QString total;         // in the time display's mode
     int totalSec = 0;
-    QString title;         // what the track label shows
+    QString title;  // what the track label shows
 };
 
 class Player : public QObject {
@@ -70,10 +70,15 @@ public:
     void stop();   // the stop button
     void pause();  // the pause button: pause, or resume when paused
     void seek(int sec);
-    // The previous button's click: the current track from its start while
-    // playing, else the previous entry.
-    void restartOrPrevious();
-    void PreviousEntry();
+    // The current track again from its start (the previous button's click
+    // while playing); stepping back through the list is the list's.
+    void restartTrack();
+    // Stops the engine for a step of the program list: the file keeps its
+    // volume and the tick stops, but PlayOnOpen stays, so the next entry
+    // plays when this one did.
+    void halt();
+    // Both panels' captions and title tips.
+    void showCaption(const QString& caption) { emit captionChanged(caption); }
     // The file history of the file-selection window, newest first.
     void recordHistory(const QString& path);
 

@@ -255,7 +255,8 @@ TEST_F(ShadeTest, PreviousRunsOnlyInProgramModeAndTheProgramButtonIsTheMainPanel
     auto& p = start();
     Form1& f = p.form1;
     Form8& s = p.form8;
-    int previous = 0, previousEntry = 0, program = 0;
+    int previous = 0, previousEntry = 0, program = 0, endProgram = 0;
+    p.actions.bind(ActionId::EndProgram, [&endProgram] { ++endProgram; });
     p.actions.bind(ActionId::Previous, [&previous] { ++previous; });
     p.actions.bind(ActionId::PreviousEntry, [&previousEntry] { ++previousEntry; });
     p.actions.bind(ActionId::ProgramButton, [&program] { ++program; });
@@ -263,18 +264,19 @@ TEST_F(ShadeTest, PreviousRunsOnlyInProgramModeAndTheProgramButtonIsTheMainPanel
     EXPECT_EQ(previousEntry, 0);
     // In program mode the double click steps to the previous entry, a single
     // click (once the double-click time has passed) runs previous.
-    p.player.flags.PgmMode = true;
+    p.list.DDNormalPgm();
     emit s.btRetS->doubleClicked();
     EXPECT_EQ(previousEntry, 1);
     emit s.btRetS->clicked();
     EXPECT_TRUE(waitFor([&] { return previous == 1; }, 5000));
     EXPECT_EQ(previousEntry, 1);
-    // The program button is the main panel's, whichever of btPgm and btUnPgm
-    // it shows.
+    // The shade panel's program button is the main panel's program button
+    // (which ends a running program itself); btUnPgm only ends.
     emit s.btPgmS->clicked();
     emit f.btPgm->clicked();
     emit f.btUnPgm->clicked();
-    EXPECT_EQ(program, 3);
+    EXPECT_EQ(program, 2);
+    EXPECT_EQ(endProgram, 1);
     s.setProgramButtons(true);
     EXPECT_FALSE(s.btRetS->isHidden());
     EXPECT_TRUE(s.btRetSX->isHidden());
