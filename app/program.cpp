@@ -27,11 +27,15 @@ Program::Program() {
         box.exec();
     };
     bindActions();
+    bindTrayActions();
     followState();
     connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
     connect(&form8, &panels::Form8::filesDropped, this, &Program::dropFiles);
     connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
+    connect(this, &Program::mainMenuRequested, &taskJ, &tray::TaskJ::MainF10);
+    connect(this, &Program::trayIconRemovalRequested, &taskJ, &tray::TaskJ::TaskJKill);
+    panels.trayIconShown = [this] { return taskJ.iconShown(); };
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(2000);
@@ -52,8 +56,8 @@ void Program::checkConfigFolder() {
     // of the session without a word.
     const QString folder = config::IniPath();
     const QFileInfo dir(folder), file(config::iniFilePath());
-    const bool writable = dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable())
-                                      : QDir().mkpath(folder);
+    const bool writable =
+        dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable()) : QDir().mkpath(folder);
     if (writable) return;
     const QString text = QStringLiteral("設定を保存できません（書き込めないフォルダ）: ") + folder;
     std::fprintf(stderr, "kova: %s\n", qPrintable(text));
@@ -96,9 +100,10 @@ void Program::bindActions() {
     a.bind(ActionId::Minimize, [this] { panels.btMin_Click(); });
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
-    // Left unbound until their windows exist: AboutWindow, SettingsWindow,
-    // FileInformation, ProgramButton, ExternalApplication, ConversionMenu,
-    // MainMenu.
+    // Left unbound, and so disabled, until their windows exist:
+    // AboutWindow, SettingsWindow, FileInformation, MpegInformation,
+    // ExternalApplication, the conversions (tray::TaskJ::setConversionWindow)
+    // and the program list's commands. The menus are the tray owner's.
 }
 
 void Program::followState() {
@@ -141,9 +146,11 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     }
     form1.TimeNow.start();
     form1.TimeNow_Timer();
-    // The last step of loading: the shade panel may take over. The tray is
-    // not part of the program yet, so tray-only mode shows the main panel.
-    if (!panels.startInShadePanel(!cmd.file.isEmpty())) form1.show();
+    // The tray icon goes up before the panels are shown: tray-only mode
+    // shows neither panel, but only while an icon can bring them back.
+    taskJ.TaskJStart();
+    const bool trayOnly = settings.st.TxtTask == QLatin1String("1") && taskJ.iconShown();
+    if (!panels.startInShadePanel(!cmd.file.isEmpty()) && !trayOnly) form1.show();
     if (settings.st.LbFront == QLatin1String("1")) {
         actions.setChecked(ActionId::AlwaysOnTop, true);
         panels.setAlwaysOnTop(true);
@@ -163,7 +170,8 @@ void Program::KOVAini(bool fileFromCommandLine) {
     config::IniFile ini;
     ini.load(config::iniFilePath());
     const bool versionOk = settings.load(ini);
-    if (startupScreenSkipped) settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
+    if (startupScreenSkipped)
+        settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
     if (!versionOk) {
         // No usable settings (a first start): the panel starts in the middle
         // of the screen rather than in a corner.
@@ -200,7 +208,7 @@ void Program::receiveForwarded(const QStringList& arguments, const QString& work
 }
 
 void Program::end_Click() {
-    // The tray owner removes its icon once it exists.
+    taskJ.TaskJKill();
     if (!ended()) SavKOVAini();
     quitApplication();
 }
@@ -244,6 +252,7 @@ player::Form3& Program::form3() {
             showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"), text);
         };
         m_form3->FilePath();
+        connect(m_form3, &player::Form3::filePopupRequested, &taskJ, &tray::TaskJ::MainFile);
     }
     return *m_form3;
 }
@@ -269,7 +278,9 @@ sound::frmGE* Program::frmGEWindow() {
     return m_frmGE;
 }
 
-sound::frmGE* Program::frmGELoaded() const { return m_frmGE; }
+sound::frmGE* Program::frmGELoaded() const {
+    return m_frmGE;
+}
 
 void Program::btgEQ_Click() {
     if (m_frmGE && m_frmGE->isVisible()) {

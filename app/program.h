@@ -21,12 +21,16 @@
 #include "player/player.h"
 #include "sound/sound_state.h"
 #include "sound/vol_data.h"
+#include "tray/task_j.h"
 
 namespace kova::player {
 class Form3;
 }
 namespace kova::sound {
 class frmGE;
+}
+namespace kova::tray {
+class FrmSend;
 }
 
 namespace kova::app {
@@ -46,13 +50,15 @@ public:
     panels::Form1 form1{panels::PanelCore{settings, player, sound, actions}};
     panels::Form8 form8{panels::PanelCore{settings, player, sound, actions}};
     panels::PanelPair panels{form1, form8, settings, player.flags};
+    // The tray icon and the popup menus.
+    tray::TaskJ taskJ{tray::TrayParts{settings, player, actions, panels, form1, form8}};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
     std::function<void()> quitApplication;
     std::function<void(QMessageBox::Icon, const QString& title, const QString& text)> showMessage;
-    // Whether the tray owner shows its icon (the panels may then hide into
-    // it); unset means no tray icon.
+    // Whether the panels may hide into the tray: the tray owner's icon is
+    // up, unless a test says otherwise here.
     void setTrayIconShown(std::function<bool()> shown) { panels.trayIconShown = std::move(shown); }
 
     // Whether this start skipped the startup screen ("Op"); unset leaves
@@ -79,10 +85,11 @@ public:
 
     // ---- windows made when first wanted
     player::Form3& form3();
-    sound::frmGE* frmGEWindow();       // loads it (hidden) when needed
-    sound::frmGE* frmGELoaded() const;  // null when unloaded
-    void btgEQ_Click();                 // shows the equalizer window, or closes it
-    void bteject_Click();               // the file-selection window, modal
+    sound::frmGE* frmGEWindow();           // loads it (hidden) when needed
+    sound::frmGE* frmGELoaded() const;     // null when unloaded
+    void btgEQ_Click();                    // shows the equalizer window, or closes it
+    void bteject_Click();                  // the file-selection window, modal
+    tray::FrmSend* frmSendLoaded() const;  // null when not open
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -96,6 +103,12 @@ signals:
 
 private:
     void bindActions();
+    void bindTrayActions();
+    // mnSendTo / mnSendTo1: the send-to window with `file`.
+    void showSendTo(const QString& file);
+    void mnSendTo_Click();
+    void mnSendTo1_Click();
+    void mnFDelete_Click();
     void checkConfigFolder();
     void followState();
     void KOVAini(bool fileFromCommandLine);
@@ -107,6 +120,7 @@ private:
     QTimer m_autosave;
     QString m_savedSnapshot;
     QPointer<sound::frmGE> m_frmGE;
+    QPointer<tray::FrmSend> m_frmSend;
 };
 
 }  // namespace kova::app

@@ -44,6 +44,25 @@ constexpr ActionInfo kActions[] = {
     {A::ConversionMenu, "ConversionMenu", false},
     {A::MainMenu, "MainMenu", false},
     {A::AlwaysOnTop, "AlwaysOnTop", true},
+    {A::MainPanel, "MainPanel", false},
+    {A::SendTo, "SendTo", false},
+    {A::SendSelectedFile, "SendSelectedFile", false},
+    {A::DeleteSelectedFile, "DeleteSelectedFile", false},
+    {A::MpegInformation, "MpegInformation", false},
+    {A::EncodeMp3, "EncodeMp3", false},
+    {A::DecodeWav, "DecodeWav", false},
+    {A::MidiConvert, "MidiConvert", false},
+    {A::RiffMp3, "RiffMp3", false},
+    {A::RiffWav, "RiffWav", false},
+    {A::RiffToMp3, "RiffToMp3", false},
+    {A::CutMacBinary, "CutMacBinary", false},
+    {A::NormalProgram, "NormalProgram", false},
+    {A::FolderProgram, "FolderProgram", false},
+    {A::NextEntry, "NextEntry", false},
+    {A::EndProgram, "EndProgram", false},
+    {A::DeleteEntry, "DeleteEntry", false},
+    {A::DeleteAllEntries, "DeleteAllEntries", false},
+    {A::DeleteMenu, "DeleteMenu", false},
 };
 static_assert(std::size(kActions) == kActionCount);
 
@@ -56,7 +75,9 @@ static_assert(inIdOrder(), "row i must describe ActionId(i)");
 
 }  // namespace
 
-std::span<const ActionInfo> actionTable() { return kActions; }
+std::span<const ActionInfo> actionTable() {
+    return kActions;
+}
 
 const char* actionName(ActionId id) {
     const int i = int(id);

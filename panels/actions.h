@@ -45,8 +45,31 @@ enum class ActionId {
     ConversionMenu,       // cmdConvert, F2
     MainMenu,             // right click on a panel, F10
     AlwaysOnTop,          // "常に前面表示する" (checked)
+
+    // ---- the tray owner's menus
+    MainPanel,           // mnuh: back to the main panel (enabled while it is hidden)
+    SendTo,              // mnSendTo: the current file to a send-to entry
+    SendSelectedFile,    // mnSendTo1: the file chosen in the file-selection window
+    DeleteSelectedFile,  // mnFDelete: delete the file chosen there
+    MpegInformation,     // mnProp: the MPEG information window
+    EncodeMp3,           // mnEnc, mnEncMP3
+    DecodeWav,           // mnDec, mnDecWav
+    MidiConvert,         // mnMidConv, mnMidi
+    RiffMp3,             // mnChgRmp, mnRiffMp3: MP3 to RIFF MP3
+    RiffWav,             // mnChgWav, mnRiffWav: MP3 to RIFF WAVE
+    RiffToMp3,           // mnChgMp3, mnRifftoMp3
+    CutMacBinary,        // mnCutMacBin, mnMacBinaryCut
+
+    // ---- program list commands reached from the menus
+    NormalProgram,     // mnNorPgm, NorPgm
+    FolderProgram,     // mnFolPgm, FolPgm
+    NextEntry,         // mnPgmNext, btNext
+    EndProgram,        // mnUnPgm, btUnPgm
+    DeleteEntry,       // SinglezDel
+    DeleteAllEntries,  // AllDel
+    DeleteMenu,        // btPgmDel: the delete popup
 };
-inline constexpr int kActionCount = int(ActionId::AlwaysOnTop) + 1;
+inline constexpr int kActionCount = int(ActionId::DeleteMenu) + 1;
 
 struct ActionInfo {
     ActionId id;

@@ -170,12 +170,17 @@ void Form8::buildControls() {
 void Form8::connectControls() {
     ActionRegistry& actions = m_core.actions;
     const std::pair<ImageButton*, ActionId> buttons[] = {
-        {btnomS, ActionId::ShadePanel}, {btendS, ActionId::Quit},       {btPlayS, ActionId::Play},
-        {btstopS, ActionId::Stop},      {btpauseS, ActionId::Pause},    {btejectS, ActionId::OpenFile},
-        {btEQS, ActionId::Equalizer},   {btconfigS, ActionId::SettingsWindow}, {btPgmS, ActionId::ProgramButton},
+        {btnomS, ActionId::ShadePanel},    {btendS, ActionId::Quit},
+        {btPlayS, ActionId::Play},         {btstopS, ActionId::Stop},
+        {btpauseS, ActionId::Pause},       {btejectS, ActionId::OpenFile},
+        {btEQS, ActionId::Equalizer},      {btconfigS, ActionId::SettingsWindow},
+        {btPgmS, ActionId::ProgramButton},
     };
-    for (const auto& [button, id] : buttons)
+    for (const auto& [button, id] : buttons) {
         connect(button, &ImageButton::clicked, this, [&actions, id] { actions.trigger(id); });
+        // A button whose window does not exist yet shows that it is off.
+        actions.follow(button, id);
+    }
     // Stepping to the next entry comes with the program list.
     m_retClick.setSingleShot(true);
     m_retClick.setInterval(QApplication::doubleClickInterval());
@@ -190,7 +195,8 @@ void Form8::connectControls() {
     new ClickFilter(lbStateS, [this] { setStateMode(false); });
     new ClickFilter(lbPlaytimeS, [this] { setStateMode(true); });
 
-    for (ImageButton* b : findChildren<ImageButton*>()) connect(b, &ImageButton::filesDropped, this, &Form8::filesDropped);
+    for (ImageButton* b : findChildren<ImageButton*>())
+        connect(b, &ImageButton::filesDropped, this, &Form8::filesDropped);
     connect(btTitleS, &TitleArea::filesDropped, this, &Form8::filesDropped);
     connect(btTitleS, &TitleArea::dragMoved, this, [this](const QPoint& p) { move(p); });
     connect(btTitleS, &TitleArea::dragFinished, this, &Form8::dragFinished);
@@ -199,7 +205,9 @@ void Form8::connectControls() {
     // What the player announces, shown in the strip.
     player::Player& p = m_core.player;
     connect(&p, &player::Player::stateChanged, this, [this](int state) {
-        lbStateS->setText(state == 1 ? QStringLiteral("PLAY") : state == 0 ? QStringLiteral("STOP") : QStringLiteral("PAUSE"));
+        lbStateS->setText(state == 1   ? QStringLiteral("PLAY")
+                          : state == 0 ? QStringLiteral("STOP")
+                                       : QStringLiteral("PAUSE"));
     });
     connect(&p, &player::Player::positionChanged, this, [this, &p] {
         if (p.streamTexts().total.isEmpty()) return;
@@ -209,6 +217,11 @@ void Form8::connectControls() {
     connect(&p, &player::Player::openFailed, this, [this](const QString& reason) {
         Sdiswin->setText(QStringLiteral("ERROR"));
         Sdiswin->setToolTip(reason);
+        lbPlaytimeS->clear();
+    });
+    connect(&p, &player::Player::fileReleased, this, [this] {
+        Sdiswin->setText(QStringLiteral("ERROR!"));
+        Sdiswin->setToolTip(QString());
         lbPlaytimeS->clear();
     });
     connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {

@@ -70,7 +70,9 @@ void Player::release() {
     m_timer.stop();
 }
 
-QString Player::currentFile() const { return m_settings.st.diswin; }
+QString Player::currentFile() const {
+    return m_settings.st.diswin;
+}
 
 // ---- transport
 
@@ -118,9 +120,7 @@ void Player::tick() {
 
 void Player::notifyTrackEnded() {
     QMetaObject::invokeMethod(
-        this,
-        [this] { getState(); },
-        Qt::QueuedConnection);
+        this, [this] { getState(); }, Qt::QueuedConnection);
 }
 
 void Player::onTrackEnded() {
@@ -278,6 +278,24 @@ void Player::pause() {
     getState();
 }
 
+void Player::releaseFile() {
+    vbmp3_stop();
+    VolSave();
+    vbmp3_close();
+    m_playing = false;
+    m_timer.stop();
+    flags.PlayOnOpen = false;
+    flags.UserStopped = true;
+    m_settings.st.diswin.clear();
+    m_stream = StreamTexts{};
+    m_playtime.clear();
+    m_bitRate.clear();
+    emit fileReleased();
+    emit captionChanged(QStringLiteral("KOVA PLAYER"));
+    flags.TrayRefresh = true;
+    getState();
+}
+
 void Player::seek(int sec) {
     m_settings.st.TxtSeek = QString::number(sec);
     vbmp3_seek(sec);
@@ -329,7 +347,8 @@ void Player::LoadVol() {
         if (bar(v->LVolume)) m_sound.setMainBar(v->LVolume);
         return;
     }
-    m_sound.setBars(bar(v->LVolume) ? v->LVolume : m_sound.leftBar(), bar(v->RVolume) ? v->RVolume : m_sound.rightBar());
+    m_sound.setBars(bar(v->LVolume) ? v->LVolume : m_sound.leftBar(),
+                    bar(v->RVolume) ? v->RVolume : m_sound.rightBar());
 }
 
 }  // namespace kova::player

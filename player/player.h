@@ -29,7 +29,7 @@ struct StreamTexts {
     QString channels;      // "STEREO" / "MONO"
     QString total;         // in the time display's mode
     int totalSec = 0;
-    QString title;         // what the track label shows
+    QString title;  // what the track label shows
 };
 
 class Player : public QObject {
@@ -70,6 +70,9 @@ public:
     void stop();   // the stop button
     void pause();  // the pause button: pause, or resume when paused
     void seek(int sec);
+    // Lets go of the current file so it can be deleted: stops, keeps its
+    // volume, closes it in the engine and forgets it (diswin empty).
+    void releaseFile();
     // The previous button's click: the current track from its start while
     // playing, else the previous entry.
     void restartOrPrevious();
@@ -107,6 +110,8 @@ signals:
     void trayRefreshRequested();
     // A file was opened as the one file to play (list playback left).
     void normalOpened();
+    // releaseFile() let go of the file: the panels empty what they showed.
+    void fileReleased();
 
 private:
     void tick();
