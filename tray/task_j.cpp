@@ -69,6 +69,7 @@ void TaskJ::followState(int state) {
 }
 
 void TaskJ::TaskJStart() {
+    m_loaded = true;
     const config::Settings& s = m_parts.settings;
     if (s.st.TxtTaskState == QLatin1String("1") || m_parts.player.flags.ControlledMode) return;
     followState(m_parts.player.state());
@@ -79,7 +80,7 @@ void TaskJ::TaskJStart() {
 void TaskJ::TaskJState() {
     const config::Settings& s = m_parts.settings;
     if (s.st.TxtTaskState == QLatin1String("1") || m_parts.player.flags.ControlledMode) return;
-    if (!m_host->available()) return;
+    if (!m_loaded || !m_host->available()) return;
     // While a file plays the icon is placed once: every tick asks.
     if (!m_playIcon.placeNow(m_picture)) return;
     m_host->place(trayIcon(m_picture), trayTip(s.st.diswin));

@@ -110,6 +110,9 @@ private:
     std::unique_ptr<TrayHost> m_host;
     TrayPicture m_picture = TrayPicture::Stopped;
     PlayIconFlag m_playIcon;
+    // Start-up's last step loads the tray owner; refreshes asked for before
+    // it (while the settings are still being read) place nothing.
+    bool m_loaded = false;
 };
 
 }  // namespace kova::tray

@@ -8,6 +8,7 @@
 #include "panels/form8.h"
 #include "panels/widgets/image_button.h"
 #include "player/player.h"
+#include "sound/frm_ge.h"
 #include "sound/sound_state.h"
 #include "tray/task_j.h"
 #include "tray_env.h"
@@ -83,12 +84,16 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(item(c.item)->isEnabled()) << c.item;
-        if (c.button) EXPECT_FALSE(c.button->isEnabled()) << c.item;
+        if (c.button) {
+            EXPECT_FALSE(c.button->isEnabled()) << c.item;
+        }
         // The window lands: one bind and the item, the button and the key work.
         int runs = 0;
         p.actions.bind(c.action, [&runs] { ++runs; });
         EXPECT_TRUE(item(c.item)->isEnabled()) << c.item;
-        if (c.button) EXPECT_TRUE(c.button->isEnabled()) << c.item;
+        if (c.button) {
+            EXPECT_TRUE(c.button->isEnabled()) << c.item;
+        }
         item(c.item)->trigger();
         if (c.action == ActionId::SettingsWindow) {
             // Only once the menu has gone: 50 ms later.
@@ -141,7 +146,7 @@ TEST_F(TrayTest, TwinConversionItemsShareOneEnabledState) {
 }
 
 TEST_F(TrayTest, ItemsActAsTheirButtonsAndKeysAndShowTheCheckMarksHoweverTheyChanged) {
-    auto& p = startWithTray({fixture("l3_44k_joint_cbr128.mp3")});
+    auto& p = startWithTray({fixture("l3_44k_joint_cbr128.mp3"), "/p"});
     panels::Form1& f = p.form1;
     ASSERT_TRUE(waitFor([&] { return f.lbState->text() == "PLAY"; }));
     // Transport items.
@@ -192,7 +197,7 @@ TEST_F(TrayTest, ItemsActAsTheirButtonsAndKeysAndShowTheCheckMarksHoweverTheyCha
 }
 
 TEST_F(TrayTest, EncodeWhilePlayingAnsweredNoLeavesPlaybackRunning) {
-    auto& p = startWithTray({fixture("l3_44k_joint_cbr128.mp3")});
+    auto& p = startWithTray({fixture("l3_44k_joint_cbr128.mp3"), "/p"});
     ASSERT_TRUE(waitFor([&] { return p.player.state() == 1; }));
     int opened = 0;
     p.taskJ.setConversionWindow(ActionId::EncodeMp3, [&] {
