@@ -28,12 +28,20 @@ Program::Program() {
         box.exec();
     };
     bindActions();
+    bindTrayActions();
     followState();
     followList();
     connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
     connect(&form8, &panels::Form8::filesDropped, this, &Program::dropFiles);
     connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
+    // The program button and the list's removal button pop up the tray
+    // owner's menus of the same actions.
+    connect(this, &Program::programMenuRequested, &taskJ, &tray::TaskJ::PgmClick);
+    connect(this, &Program::removalMenuRequested, &taskJ, &tray::TaskJ::DelClick);
     connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
+    connect(this, &Program::mainMenuRequested, &taskJ, &tray::TaskJ::MainF10);
+    connect(this, &Program::trayIconRemovalRequested, &taskJ, &tray::TaskJ::TaskJKill);
+    panels.trayIconShown = [this] { return taskJ.iconShown(); };
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(2000);
@@ -99,8 +107,9 @@ void Program::bindActions() {
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
     bindListActions();
-    // Left unbound until their windows exist: AboutWindow, SettingsWindow,
-    // FileInformation, ExternalApplication, ConversionMenu, MainMenu.
+    // Left unbound, and so disabled, until their windows exist:
+    // AboutWindow, SettingsWindow, FileInformation, MpegInformation,
+    // ExternalApplication and the conversions (tray::TaskJ::setConversionWindow).
 }
 
 void Program::followState() {
@@ -143,9 +152,11 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     }
     form1.TimeNow.start();
     form1.TimeNow_Timer();
-    // The last step of loading: the shade panel may take over. The tray is
-    // not part of the program yet, so tray-only mode shows the main panel.
-    if (!panels.startInShadePanel(!cmd.file.isEmpty())) form1.show();
+    // The tray icon goes up before the panels are shown: tray-only mode
+    // shows neither panel, but only while an icon can bring them back.
+    taskJ.TaskJStart();
+    const bool trayOnly = settings.st.TxtTask == QLatin1String("1") && taskJ.iconShown();
+    if (!panels.startInShadePanel(!cmd.file.isEmpty()) && !trayOnly) form1.show();
     if (settings.st.LbFront == QLatin1String("1")) {
         actions.setChecked(ActionId::AlwaysOnTop, true);
         panels.setAlwaysOnTop(true);
@@ -203,7 +214,7 @@ void Program::receiveForwarded(const QStringList& arguments, const QString& work
 }
 
 void Program::end_Click() {
-    // The tray owner removes its icon once it exists.
+    taskJ.TaskJKill();
     if (!ended()) SavKOVAini();
     quitApplication();
 }
@@ -245,6 +256,7 @@ player::Form3& Program::form3() {
             showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"), text);
         };
         m_form3->FilePath();
+        connect(m_form3, &player::Form3::filePopupRequested, &taskJ, &tray::TaskJ::MainFile);
     }
     return *m_form3;
 }

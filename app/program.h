@@ -22,6 +22,7 @@
 #include "playlist/program_list.h"
 #include "sound/sound_state.h"
 #include "sound/vol_data.h"
+#include "tray/task_j.h"
 
 namespace kova::player {
 class Form3;
@@ -31,6 +32,9 @@ class frmGE;
 }
 namespace kova::playlist {
 class ListPicker;
+}
+namespace kova::tray {
+class FrmSend;
 }
 
 namespace kova::app {
@@ -51,13 +55,15 @@ public:
     panels::Form1 form1{panels::PanelCore{settings, player, sound, actions, list}};
     panels::Form8 form8{panels::PanelCore{settings, player, sound, actions, list}};
     panels::PanelPair panels{form1, form8, settings, player.flags};
+    // The tray icon and the popup menus.
+    tray::TaskJ taskJ{tray::TrayParts{settings, player, actions, panels, form1, form8}};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
     std::function<void()> quitApplication;
     std::function<void(QMessageBox::Icon, const QString& title, const QString& text)> showMessage;
-    // Whether the tray owner shows its icon (the panels may then hide into
-    // it); unset means no tray icon.
+    // Whether the panels may hide into the tray: the tray owner's icon is
+    // up, unless a test says otherwise here.
     void setTrayIconShown(std::function<bool()> shown) { panels.trayIconShown = std::move(shown); }
 
     // Whether this start skipped the startup screen ("Op"); unset leaves
@@ -95,6 +101,7 @@ public:
     // The program button (btPgm, btPgmS, L): the program menu while no
     // program plays, else the end of the program.
     void programButton();
+    tray::FrmSend* frmSendLoaded() const;  // null when not open
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -118,6 +125,12 @@ private:
     void bindListActions();
     void followList();
     void popUpMenu(void (Program::*signal)(const QPoint&), std::initializer_list<panels::ActionId> items);
+    void bindTrayActions();
+    // mnSendTo / mnSendTo1: the send-to window with `file`.
+    void showSendTo(const QString& file);
+    void mnSendTo_Click();
+    void mnSendTo1_Click();
+    void mnFDelete_Click();
     void checkConfigFolder();
     void followState();
     void KOVAini(bool fileFromCommandLine);
@@ -132,6 +145,7 @@ private:
     playlist::ListPicker* m_listpic = nullptr;
     playlist::ListPicker* m_m3uPic = nullptr;
     playlist::ListPicker* m_folderPicker = nullptr;
+    QPointer<tray::FrmSend> m_frmSend;
 };
 
 }  // namespace kova::app

@@ -14,7 +14,9 @@ namespace {
 // "/pch0" .. "/pch5" set these pitches.
 constexpr int kPitchSteps[] = {50, 100, 150, 200, 250, 300};
 
-int numberAfter(const QString& option, int prefixLength) { return option.mid(prefixLength).toInt(); }
+int numberAfter(const QString& option, int prefixLength) {
+    return option.mid(prefixLength).toInt();
+}
 
 }  // namespace
 
@@ -37,8 +39,14 @@ void Program::CommandLineSplit(const QStringList& options) {
             sound.setFadeOut(o.endsWith(QLatin1Char('1')));
         } else if (o == QLatin1String("/n") || o == QLatin1String("/w")) {
             panels.cmdPanelMode(o == QLatin1String("/w"));
+            if (!player.flags.ControlledMode) actions.setEnabled(ActionId::MainPanel, true);
         } else if (o == QLatin1String("/h")) {
+            if (player.flags.ControlledMode) continue;
+            // The icon first: the panels hide only into an icon that is up.
+            settings.st.TxtTaskState = QStringLiteral("0");
+            taskJ.TaskJState();
             panels.cmdTrayOnly();
+            actions.setEnabled(ActionId::MainPanel, true);
         } else if (o.startsWith(QLatin1String("/scr"))) {
             if (player.flags.ControlledMode) continue;
             player.flags.ScrState = numberAfter(o, 4) + 1;

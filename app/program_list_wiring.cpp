@@ -68,6 +68,7 @@ void Program::followList() {
         // What the tray's entries show: end, next and previous only in a
         // program; the starts only outside one.
         actions.action(ActionId::EndProgram)->setEnabled(on);
+        actions.action(ActionId::NextEntry)->setEnabled(on);
         actions.action(ActionId::NormalProgram)->setEnabled(!on);
         actions.action(ActionId::FolderProgram)->setEnabled(!on);
         form8.setProgramButtons(on);

@@ -7,6 +7,7 @@ ActionRegistry::ActionRegistry(QObject* parent) : QObject(parent) {
         auto* a = new QAction(QString::fromLatin1(info.name), this);
         a->setObjectName(QString::fromLatin1(info.name));
         a->setCheckable(info.checkable);
+        a->setEnabled(false);  // until bound
         connect(a, &QAction::triggered, this, [this, id = info.id] { run(id); });
         m_actions[std::size_t(info.id)] = a;
     }
@@ -14,9 +15,22 @@ ActionRegistry::ActionRegistry(QObject* parent) : QObject(parent) {
 
 void ActionRegistry::bind(ActionId id, std::function<void()> behaviour) {
     m_behaviour[std::size_t(id)] = std::move(behaviour);
+    action(id)->setEnabled(isBound(id));
 }
 
-void ActionRegistry::trigger(ActionId id) { action(id)->trigger(); }
+void ActionRegistry::setEnabled(ActionId id, bool on) {
+    action(id)->setEnabled(on && isBound(id));
+}
+
+void ActionRegistry::follow(QWidget* widget, ActionId id) {
+    QAction* a = action(id);
+    widget->setEnabled(a->isEnabled());
+    connect(a, &QAction::enabledChanged, widget, &QWidget::setEnabled);
+}
+
+void ActionRegistry::trigger(ActionId id) {
+    action(id)->trigger();
+}
 
 void ActionRegistry::triggerKey(int virtualKey) {
     if (const auto id = actionForKey(virtualKey)) trigger(*id);

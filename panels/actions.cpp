@@ -58,6 +58,18 @@ constexpr ActionInfo kActions[] = {
     {A::ListMoveDown, "ListMoveDown", false},
     {A::ListShow, "ListShow", false},
     {A::ListHide, "ListHide", false},
+    {A::MainPanel, "MainPanel", false},
+    {A::SendTo, "SendTo", false},
+    {A::SendSelectedFile, "SendSelectedFile", false},
+    {A::DeleteSelectedFile, "DeleteSelectedFile", false},
+    {A::MpegInformation, "MpegInformation", false},
+    {A::EncodeMp3, "EncodeMp3", false},
+    {A::DecodeWav, "DecodeWav", false},
+    {A::MidiConvert, "MidiConvert", false},
+    {A::RiffMp3, "RiffMp3", false},
+    {A::RiffWav, "RiffWav", false},
+    {A::RiffToMp3, "RiffToMp3", false},
+    {A::CutMacBinary, "CutMacBinary", false},
 };
 static_assert(std::size(kActions) == kActionCount);
 

@@ -60,8 +60,22 @@ enum class ActionId {
     ListMoveDown,        // btdown
     ListShow,            // btPgmOpA: the list area opens
     ListHide,            // btPgmOpC: the list area closes, the program plays on
+
+    // ---- the tray owner's menus
+    MainPanel,           // mnuh: back to the main panel (enabled while it is hidden)
+    SendTo,              // mnSendTo: the current file to a send-to entry
+    SendSelectedFile,    // mnSendTo1: the file chosen in the file-selection window
+    DeleteSelectedFile,  // mnFDelete: delete the file chosen there
+    MpegInformation,     // mnProp: the MPEG information window
+    EncodeMp3,           // mnEnc, mnEncMP3
+    DecodeWav,           // mnDec, mnDecWav
+    MidiConvert,         // mnMidConv, mnMidi
+    RiffMp3,             // mnChgRmp, mnRiffMp3: MP3 to RIFF MP3
+    RiffWav,             // mnChgWav, mnRiffWav: MP3 to RIFF WAVE
+    RiffToMp3,           // mnChgMp3, mnRifftoMp3
+    CutMacBinary,        // mnCutMacBin, mnMacBinaryCut
 };
-inline constexpr int kActionCount = int(ActionId::ListHide) + 1;
+inline constexpr int kActionCount = int(ActionId::CutMacBinary) + 1;
 
 struct ActionInfo {
     ActionId id;

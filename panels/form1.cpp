@@ -284,8 +284,11 @@ void Form1::connectControls() {
         {cmdx2, ActionId::Speed2},
         {cmdx3, ActionId::Speed3},
     };
-    for (const auto& [button, id] : buttons)
+    for (const auto& [button, id] : buttons) {
         connect(button, &ImageButton::clicked, this, [&actions, id] { actions.trigger(id); });
+        // A button whose window does not exist yet shows that it is off.
+        actions.follow(button, id);
+    }
     // A single click waits for the double-click time, so a double click runs
     // only the previous-entry operation.
     m_retClick.setSingleShot(true);
@@ -327,6 +330,9 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::faceMousePress(Qt::MouseButton button, const QPoint& globalPos) {
+    // Any press on the face: "back to the main panel" makes no sense while
+    // the main panel is shown.
+    m_core.actions.setEnabled(ActionId::MainPanel, !isVisible());
     if (button == Qt::RightButton) emit mainMenuRequested(globalPos);
 }
 

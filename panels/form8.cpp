@@ -176,8 +176,11 @@ void Form8::connectControls() {
         {btEQS, ActionId::Equalizer},      {btconfigS, ActionId::SettingsWindow},
         {btPgmS, ActionId::ProgramButton},
     };
-    for (const auto& [button, id] : buttons)
+    for (const auto& [button, id] : buttons) {
         connect(button, &ImageButton::clicked, this, [&actions, id] { actions.trigger(id); });
+        // A button whose window does not exist yet shows that it is off.
+        actions.follow(button, id);
+    }
     connect(btNextS, &ImageButton::clicked, this, [this, &actions] {
         if (programMode()) actions.trigger(ActionId::NextEntry);
     });
@@ -216,6 +219,11 @@ void Form8::connectControls() {
     connect(&p, &player::Player::openFailed, this, [this](const QString& reason) {
         Sdiswin->setText(QStringLiteral("ERROR"));
         Sdiswin->setToolTip(reason);
+        lbPlaytimeS->clear();
+    });
+    connect(&p, &player::Player::fileReleased, this, [this] {
+        Sdiswin->setText(QStringLiteral("ERROR!"));
+        Sdiswin->setToolTip(QString());
         lbPlaytimeS->clear();
     });
     connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {

@@ -39,6 +39,11 @@ void Form1::connectPlayer() {
     connect(&p, &player::Player::streamOpened, this, &Form1::showStream);
     connect(&p, &player::Player::openFailed, this, &Form1::errorDisplay);
     connect(&p, &player::Player::playStarted, this, &Form1::resetView);
+    connect(&p, &player::Player::fileReleased, this, [this] {
+        for (QLabel* l : {lbArtistName, lbTrackName, lbSamplingRate, lbTotalSec, lbPlaytime, lbBitRate, lbChannels})
+            l->clear();
+        lbTrackName->setToolTip(QString());
+    });
     connect(&p, &player::Player::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
         btTitle->setToolTip(caption);

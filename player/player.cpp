@@ -280,6 +280,24 @@ void Player::pause() {
     getState();
 }
 
+void Player::releaseFile() {
+    vbmp3_stop();
+    VolSave();
+    vbmp3_close();
+    m_playing = false;
+    m_timer.stop();
+    flags.PlayOnOpen = false;
+    flags.UserStopped = true;
+    m_settings.st.diswin.clear();
+    m_stream = StreamTexts{};
+    m_playtime.clear();
+    m_bitRate.clear();
+    emit fileReleased();
+    emit captionChanged(QStringLiteral("KOVA PLAYER"));
+    flags.TrayRefresh = true;
+    getState();
+}
+
 void Player::seek(int sec) {
     m_settings.st.TxtSeek = QString::number(sec);
     vbmp3_seek(sec);

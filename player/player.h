@@ -79,6 +79,9 @@ public:
     void halt();
     // Both panels' captions and title tips.
     void showCaption(const QString& caption) { emit captionChanged(caption); }
+    // Lets go of the current file so it can be deleted: stops, keeps its
+    // volume, closes it in the engine and forgets it (diswin empty).
+    void releaseFile();
     // The file history of the file-selection window, newest first.
     void recordHistory(const QString& path);
 
@@ -112,6 +115,8 @@ signals:
     void trayRefreshRequested();
     // A file was opened as the one file to play (list playback left).
     void normalOpened();
+    // releaseFile() let go of the file: the panels empty what they showed.
+    void fileReleased();
 
 private:
     void tick();

@@ -156,10 +156,11 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         ActionId action;
     };
-    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},     {Qt::Key_C, ActionId::SettingsWindow},
-                          {Qt::Key_F1, ActionId::SettingsWindow}, {Qt::Key_I, ActionId::FileInformation},
-                          {Qt::Key_F2, ActionId::ConversionMenu}, {Qt::Key_Z, ActionId::ExternalApplication},
-                          {Qt::Key_F10, ActionId::MainMenu}};
+    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},
+                          {Qt::Key_C, ActionId::SettingsWindow},
+                          {Qt::Key_F1, ActionId::SettingsWindow},
+                          {Qt::Key_I, ActionId::FileInformation},
+                          {Qt::Key_Z, ActionId::ExternalApplication}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
         press(&f, c.key);  // nothing happens, nothing breaks
