@@ -33,6 +33,7 @@ Program::Program() {
     connect(&form1, &panels::Form1::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
+    connectEffectLink();
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(2000);
     connect(&m_autosave, &QTimer::timeout, this, &Program::saveIfChanged);
@@ -52,8 +53,8 @@ void Program::checkConfigFolder() {
     // of the session without a word.
     const QString folder = config::IniPath();
     const QFileInfo dir(folder), file(config::iniFilePath());
-    const bool writable = dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable())
-                                      : QDir().mkpath(folder);
+    const bool writable =
+        dir.isDir() ? dir.isWritable() && (!file.exists() || file.isWritable()) : QDir().mkpath(folder);
     if (writable) return;
     const QString text = QStringLiteral("設定を保存できません（書き込めないフォルダ）: ") + folder;
     std::fprintf(stderr, "kova: %s\n", qPrintable(text));
@@ -96,9 +97,10 @@ void Program::bindActions() {
     a.bind(ActionId::Minimize, [this] { panels.btMin_Click(); });
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
-    // Left unbound until their windows exist: AboutWindow, SettingsWindow,
-    // FileInformation, ProgramButton, ExternalApplication, ConversionMenu,
-    // MainMenu.
+    a.bind(ActionId::SettingsWindow, [this] { btConfig_Click(); });
+    a.bind(ActionId::ExternalApplication, [this] { CmdApOpen_Click(); });
+    // Left unbound until their windows exist: AboutWindow, FileInformation,
+    // ProgramButton, ConversionMenu, MainMenu.
 }
 
 void Program::followState() {
@@ -155,6 +157,8 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     sweep->setInterval(10000);
     connect(sweep, &QTimer::timeout, this, &Program::saveIfChanged);
     sweep->start();
+    // The effect link comes back on when it was on at the last end.
+    if (settings.st.TxtVE == QLatin1String("1")) effect.ChkVE_Click(true);
     CommandLineSplit(cmd.options);
     return true;
 }
@@ -163,7 +167,8 @@ void Program::KOVAini(bool fileFromCommandLine) {
     config::IniFile ini;
     ini.load(config::iniFilePath());
     const bool versionOk = settings.load(ini);
-    if (startupScreenSkipped) settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
+    if (startupScreenSkipped)
+        settings.st.TxtStUpTime = *startupScreenSkipped ? QStringLiteral("1") : QStringLiteral("0");
     if (!versionOk) {
         // No usable settings (a first start): the panel starts in the middle
         // of the screen rather than in a corner.
@@ -208,7 +213,8 @@ void Program::end_Click() {
 void Program::SavKOVAini() {
     player.release();
     volumes.flush();
-    // The effect link is told to end here once it exists.
+    // A link that fails now stays on in the settings: the next start tries again.
+    effect.sendEnd(true);
     settings.st.SendEnd.clear();
     player.flags.ShutdownPhase = config::PlayerFlags::kShutdownSaving;
     if (settings.st.TxtStartUp == QLatin1String("1")) return;
@@ -269,7 +275,9 @@ sound::frmGE* Program::frmGEWindow() {
     return m_frmGE;
 }
 
-sound::frmGE* Program::frmGELoaded() const { return m_frmGE; }
+sound::frmGE* Program::frmGELoaded() const {
+    return m_frmGE;
+}
 
 void Program::btgEQ_Click() {
     if (m_frmGE && m_frmGE->isVisible()) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "config/settings.h"
+#include "effect/ve_link.h"
 #include "panels/action_registry.h"
 #include "panels/form1.h"
 #include "panels/form8.h"
@@ -27,6 +28,9 @@ class Form3;
 }
 namespace kova::sound {
 class frmGE;
+}
+namespace kova::settings {
+class Form6;
 }
 
 namespace kova::app {
@@ -46,6 +50,7 @@ public:
     panels::Form1 form1{panels::PanelCore{settings, player, sound, actions}};
     panels::Form8 form8{panels::PanelCore{settings, player, sound, actions}};
     panels::PanelPair panels{form1, form8, settings, player.flags};
+    effect::VeLink effect{settings, player};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
@@ -79,10 +84,26 @@ public:
 
     // ---- windows made when first wanted
     player::Form3& form3();
-    sound::frmGE* frmGEWindow();       // loads it (hidden) when needed
+    sound::frmGE* frmGEWindow();        // loads it (hidden) when needed
     sound::frmGE* frmGELoaded() const;  // null when unloaded
     void btgEQ_Click();                 // shows the equalizer window, or closes it
     void bteject_Click();               // the file-selection window, modal
+
+    // ---- the settings window
+    // btConfig, the shade panel's config button, C and F1: shows Form6,
+    // modal. Its skin page's "Change" runs changeSkin (set by the skin
+    // window's owner) and shows skinName(); unset, "Change" does nothing
+    // and the default design's name shows.
+    void btConfig_Click();
+    settings::Form6* form6() const;  // null unless it is open
+    std::function<void()> changeSkin;
+    std::function<QString()> skinName;
+    // Replaced by tests: the file dialog of the settings window's program
+    // boxes, and how the desktop's sound settings are opened.
+    std::function<QString(const QString& caption)> chooseProgram;
+    std::function<bool()> openSoundSettings;
+    // Z: the external application ("App1").
+    void CmdApOpen_Click();
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -93,6 +114,10 @@ signals:
     void mainMenuRequested(const QPoint& globalPos);
     // Controlled mode: the tray owner removes its icon for good.
     void trayIconRemovalRequested();
+    // The settings window: the tray owner puts its icon in place (true) or
+    // removes it, and enables or disables "メインパネルを開く(&O)...".
+    void trayIconWanted(bool shown);
+    void openMainPanelEnabled(bool enabled);
 
 private:
     void bindActions();
@@ -100,6 +125,8 @@ private:
     void followState();
     void KOVAini(bool fileFromCommandLine);
     void powerOff(bool quitOnly);
+    void connectEffectLink();
+    void applyTrayMode();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -107,6 +134,7 @@ private:
     QTimer m_autosave;
     QString m_savedSnapshot;
     QPointer<sound::frmGE> m_frmGE;
+    QPointer<settings::Form6> m_form6;
 };
 
 }  // namespace kova::app
