@@ -170,7 +170,10 @@ bool Player::openCurrent() {
 void Player::fillStreamTexts() {
     StreamTexts t;
     t.bitRate = formatBitRate(m_openInfo.bitRate);
-    t.channels = m_openInfo.channels == 2 ? QStringLiteral("STEREO") : QStringLiteral("MONO");
+    // With every file read as mono (the decode option) the panel says so,
+    // whatever the file holds.
+    t.channels =
+        m_openInfo.channels == 2 && decodeOption().Channel == 0 ? QStringLiteral("STEREO") : QStringLiteral("MONO");
     t.samplingRate = formatSamplingRate(m_openInfo.samplingRate);
     t.totalSec = m_openInfo.totalSec;
     if (flags.TimeMode == 0) {

@@ -173,6 +173,8 @@ void SoundState::fadeOutNow() {
 }
 
 void SoundState::setPitch(int percent) {
+    // The bar following a change made here comes back with the same value.
+    if (percent == pitch()) return;
     if (!m_settings.setNumber(Key::Pitch, percent)) return;  // outside the bar's range
     vbmp3_setPitch(percent);
     emit pitchChanged(percent);
