@@ -156,9 +156,11 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         ActionId action;
     };
-    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},     {Qt::Key_C, ActionId::SettingsWindow},
-                          {Qt::Key_F1, ActionId::SettingsWindow}, {Qt::Key_I, ActionId::FileInformation},
-                          {Qt::Key_F2, ActionId::ConversionMenu}, {Qt::Key_Z, ActionId::ExternalApplication},
+    // The settings window (C, F1) and the external application (Z) are
+    // bound; their keys are tested with the settings window.
+    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},
+                          {Qt::Key_I, ActionId::FileInformation},
+                          {Qt::Key_F2, ActionId::ConversionMenu},
                           {Qt::Key_F10, ActionId::MainMenu}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
