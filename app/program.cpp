@@ -38,11 +38,22 @@ Program::Program() {
     // owner's menus of the same actions.
     connect(this, &Program::programMenuRequested, &taskJ, &tray::TaskJ::PgmClick);
     connect(this, &Program::removalMenuRequested, &taskJ, &tray::TaskJ::DelClick);
+    // The settings window's tray options reach the tray owner.
+    connect(this, &Program::trayIconWanted, &taskJ, [this](bool shown) {
+        if (shown)
+            taskJ.TaskJStart();
+        else
+            taskJ.TaskJKill();
+    });
+    connect(this, &Program::openMainPanelEnabled, this,
+            [this](bool on) { actions.action(ActionId::MainPanel)->setEnabled(on); });
+    taskJ.settingsWindowOpen = [this] { return form6() != nullptr; };
     connect(&form8, &panels::Form8::mainMenuRequested, this, &Program::mainMenuRequested);
     connect(this, &Program::mainMenuRequested, &taskJ, &tray::TaskJ::MainF10);
     connect(this, &Program::trayIconRemovalRequested, &taskJ, &tray::TaskJ::TaskJKill);
     panels.trayIconShown = [this] { return taskJ.iconShown(); };
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
+    connectEffectLink();
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(2000);
     connect(&m_autosave, &QTimer::timeout, this, &Program::saveIfChanged);
@@ -107,9 +118,11 @@ void Program::bindActions() {
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
     bindListActions();
+    a.bind(ActionId::SettingsWindow, [this] { btConfig_Click(); });
+    a.bind(ActionId::ExternalApplication, [this] { CmdApOpen_Click(); });
     // Left unbound, and so disabled, until their windows exist:
-    // AboutWindow, SettingsWindow, FileInformation, MpegInformation,
-    // ExternalApplication and the conversions (tray::TaskJ::setConversionWindow).
+    // AboutWindow, FileInformation, MpegInformation and the conversions
+    // (tray::TaskJ::setConversionWindow).
 }
 
 void Program::followState() {
@@ -168,6 +181,8 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     sweep->setInterval(10000);
     connect(sweep, &QTimer::timeout, this, &Program::saveIfChanged);
     sweep->start();
+    // The effect link comes back on when it was on at the last end.
+    if (settings.st.TxtVE == QLatin1String("1")) effect.ChkVE_Click(true);
     CommandLineSplit(cmd.options);
     return true;
 }
@@ -222,7 +237,8 @@ void Program::end_Click() {
 void Program::SavKOVAini() {
     player.release();
     volumes.flush();
-    // The effect link is told to end here once it exists.
+    // A link that fails now stays on in the settings: the next start tries again.
+    effect.sendEnd(true);
     settings.st.SendEnd.clear();
     player.flags.ShutdownPhase = config::PlayerFlags::kShutdownSaving;
     if (settings.st.TxtStartUp == QLatin1String("1")) return;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "config/settings.h"
+#include "effect/ve_link.h"
 #include "panels/action_registry.h"
 #include "panels/form1.h"
 #include "panels/form8.h"
@@ -36,6 +37,9 @@ class ListPicker;
 namespace kova::tray {
 class FrmSend;
 }
+namespace kova::settings {
+class Form6;
+}
 
 namespace kova::app {
 
@@ -57,6 +61,7 @@ public:
     panels::PanelPair panels{form1, form8, settings, player.flags};
     // The tray icon and the popup menus.
     tray::TaskJ taskJ{tray::TrayParts{settings, player, actions, panels, form1, form8}};
+    effect::VeLink effect{settings, player};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
@@ -103,6 +108,22 @@ public:
     void programButton();
     tray::FrmSend* frmSendLoaded() const;  // null when not open
 
+    // ---- the settings window
+    // btConfig, the shade panel's config button, C and F1: shows Form6,
+    // modal. Its skin page's "Change" runs changeSkin (set by the skin
+    // window's owner) and shows skinName(); unset, "Change" does nothing
+    // and the default design's name shows.
+    void btConfig_Click();
+    settings::Form6* form6() const;  // null unless it is open
+    std::function<void()> changeSkin;
+    std::function<QString()> skinName;
+    // Replaced by tests: the file dialog of the settings window's program
+    // boxes, and how the desktop's sound settings are opened.
+    std::function<QString(const QString& caption)> chooseProgram;
+    std::function<bool()> openSoundSettings;
+    // Z: the external application ("App1").
+    void CmdApOpen_Click();
+
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
     void saveIfChanged();
@@ -119,6 +140,10 @@ signals:
     // actions stands in.
     void programMenuRequested(const QPoint& globalPos);
     void removalMenuRequested(const QPoint& globalPos);
+    // The settings window: the tray owner puts its icon in place (true) or
+    // removes it, and enables or disables "メインパネルを開く(&O)...".
+    void trayIconWanted(bool shown);
+    void openMainPanelEnabled(bool enabled);
 
 private:
     void bindActions();
@@ -135,6 +160,8 @@ private:
     void followState();
     void KOVAini(bool fileFromCommandLine);
     void powerOff(bool quitOnly);
+    void connectEffectLink();
+    void applyTrayMode();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -146,6 +173,7 @@ private:
     playlist::ListPicker* m_m3uPic = nullptr;
     playlist::ListPicker* m_folderPicker = nullptr;
     QPointer<tray::FrmSend> m_frmSend;
+    QPointer<settings::Form6> m_form6;
 };
 
 }  // namespace kova::app

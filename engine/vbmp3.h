@@ -83,6 +83,20 @@ struct Vbmp3Option {
 };
 static_assert(sizeof(Vbmp3Option) == 16);
 
+// The values the option setters accept, field by field (inclusive). A window
+// that edits the options checks against these before it sends a record.
+struct Vbmp3OptionRange {
+    int32_t min;
+    int32_t max;
+    constexpr bool contains(int64_t v) const { return v >= min && v <= max; }
+};
+inline constexpr Vbmp3OptionRange kSamplingRange{0, 2};
+inline constexpr Vbmp3OptionRange kChannelRange{0, 1};
+inline constexpr Vbmp3OptionRange kOutRateRange{1024, 1048576};
+inline constexpr Vbmp3OptionRange kInFlameRange{1, 500};
+inline constexpr Vbmp3OptionRange kOutFlameRange{1, 100};
+inline constexpr Vbmp3OptionRange kSleepRange{0, 100};  // InSleep and OutSleep
+
 // ---- Life cycle -----------------------------------------------------------
 // Starts the engine and connects to the sound server; with no server reachable
 // playback goes to a null output paced in real time (one line on stderr).

@@ -10,4 +10,9 @@ namespace kova::platform {
 // False when it could not be started.
 bool startProgram(const QString& program, const QStringList& arguments);
 
+// The desktop's sound settings: pavucontrol, pavucontrol-qt,
+// "gnome-control-center sound", "systemsettings kcm_pulseaudio", the first
+// that is installed. False when none could be started.
+bool openSoundSettings();
+
 }  // namespace kova::platform

@@ -104,7 +104,7 @@ void Form1::onSeekChange(int value) {
     if (m_seekFromPoll) return;
     const int step = scSeek->pageStep();
     const int at = m_core.player.positionSec();
-    if (step > 1 && (value < at || value >= at + step)) m_core.player.seek(value);
+    if (step > 1 && (value < at || value >= at + step)) m_core.player.seekTo(value);
 }
 
 void Form1::applySettings() {

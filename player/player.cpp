@@ -158,18 +158,23 @@ bool Player::openCurrent() {
     m_failed = false;
     if ((vbmp3_open(path.toUtf8().constData(), &m_openInfo) & 0xFFFF) == 0) {
         setFailed(whyNotOpened(path));
+        emit openAttempted(false);
         return false;
     }
     LoadVol();
     fillStreamTexts();
     emit streamOpened();
+    emit openAttempted(true);
     return true;
 }
 
 void Player::fillStreamTexts() {
     StreamTexts t;
     t.bitRate = formatBitRate(m_openInfo.bitRate);
-    t.channels = m_openInfo.channels == 2 ? QStringLiteral("STEREO") : QStringLiteral("MONO");
+    // With every file read as mono (the decode option) the panel says so,
+    // whatever the file holds.
+    t.channels =
+        m_openInfo.channels == 2 && decodeOption().Channel == 0 ? QStringLiteral("STEREO") : QStringLiteral("MONO");
     t.samplingRate = formatSamplingRate(m_openInfo.samplingRate);
     t.totalSec = m_openInfo.totalSec;
     if (flags.TimeMode == 0) {
@@ -239,9 +244,11 @@ void Player::EnPlay() {
     flags.PlayOnOpen = true;
     flags.UserStopped = false;
     if (getState() == 2) {
+        emit transportCommand(Transport::Resume);
         vbmp3_restart();
     } else {
         emit playStarted();
+        emit transportCommand(Transport::Play);
         vbmp3_play();
         m_sound.applyVolume();
     }
@@ -258,6 +265,7 @@ void Player::play() {
 }
 
 void Player::stop() {
+    emit transportCommand(Transport::Stop);
     vbmp3_stop();
     VolSave();
     m_playing = false;
@@ -270,9 +278,11 @@ void Player::stop() {
 
 void Player::pause() {
     if (getState() == 2) {
+        emit transportCommand(Transport::Resume);
         vbmp3_restart();
         m_timer.start();
     } else {
+        emit transportCommand(Transport::Pause);
         vbmp3_pause();
         m_timer.stop();
     }
@@ -303,10 +313,18 @@ void Player::seek(int sec) {
     vbmp3_seek(sec);
 }
 
+void Player::seekTo(int sec) {
+    m_settings.st.TxtSeek = QString::number(sec);
+    emit seekJumped(sec);
+    vbmp3_seek(sec);
+}
+
 void Player::restartTrack() {
+    emit transportCommand(Transport::Stop);
     vbmp3_stop();
     VolSave();
     if (!m_failed && !currentFile().isEmpty()) {
+        emit transportCommand(Transport::Play);
         vbmp3_play();
         m_sound.applyVolume();
         m_playing = true;
@@ -326,6 +344,61 @@ void Player::recordHistory(const QString& path) {
     QStringList h = m_settings.history();
     h.prepend(path);
     m_settings.setHistory(h);
+}
+
+// ---- engine options
+
+DecodeOption Player::decodeOption() const {
+    DecodeOption d{};
+    vbmp3_getDecodeOption(&d);
+    return d;
+}
+
+Vbmp3Option Player::engineOption() const {
+    Vbmp3Option o{};
+    vbmp3_getVbmp3Option(&o);
+    return o;
+}
+
+bool Player::setDecodeOption(const DecodeOption& option) {
+    if (!vbmp3_setDecodeOption(&option)) return false;
+    m_settings.setNumber(Key::Sampling, option.Sampling);
+    m_settings.setNumber(Key::Channel, option.Channel);
+    m_settings.setNumber(Key::Flame, option.OutRate);
+    return true;
+}
+
+bool Player::setEngineOption(const Vbmp3Option& option) {
+    if (!vbmp3_setVbmp3Option(&option)) return false;
+    m_settings.setNumber(Key::InFlame, option.InFlame);
+    m_settings.setNumber(Key::OutFlame, option.OutFlame);
+    m_settings.setNumber(Key::InSleep, option.InSleep);
+    m_settings.setNumber(Key::OutSleep, option.OutSleep);
+    return true;
+}
+
+void Player::setAllFrames(bool on) {
+    vbmp3_setFrameReadFlag(on ? 1 : 0);
+    m_settings.setNumber(Key::AllFrame, on ? 1 : 0);
+}
+
+void Player::setQuickSeek(bool on) {
+    vbmp3_quickSeek(on ? 1 : 0);
+    m_settings.setNumber(Key::QuickSeek, on ? 1 : 0);
+}
+
+void Player::setFftWindow(int window) {
+    if (window < 0 || window > 3) return;
+    vbmp3_setFftWindow(window);
+    m_settings.setNumber(Key::SpectFFT, window);
+}
+
+bool Player::reopen() {
+    if (currentFile().trimmed().isEmpty()) return false;
+    const bool opened = openCurrent();
+    flags.TrayRefresh = true;
+    getState();
+    return opened;
 }
 
 // ---- per-file volume

@@ -32,6 +32,16 @@ struct StreamTexts {
     QString title;  // what the track label shows
 };
 
+// The transport commands the player is about to give the engine, announced
+// before the engine call so that listeners (the effect link) hear them in
+// the order the user gave them.
+enum class Transport {
+    Play,    // from stopped
+    Resume,  // from paused
+    Pause,
+    Stop,
+};
+
 class Player : public QObject {
     Q_OBJECT
 
@@ -69,6 +79,7 @@ public:
     void play();   // the play button
     void stop();   // the stop button
     void pause();  // the pause button: pause, or resume when paused
+    // The seek bar dragged: the position goes to the engine at once.
     void seek(int sec);
     // The current track again from its start (the previous button's click
     // while playing); stepping back through the list is the list's.
@@ -82,8 +93,28 @@ public:
     // Lets go of the current file so it can be deleted: stops, keeps its
     // volume, closes it in the engine and forgets it (diswin empty).
     void releaseFile();
+    // The seek bar's change (a click, a key): announced, then the seek.
+    void seekTo(int sec);
     // The file history of the file-selection window, newest first.
     void recordHistory(const QString& path);
+
+    // ---- engine options (the settings window)
+    DecodeOption decodeOption() const;
+    Vbmp3Option engineOption() const;
+    // Sends the record; false when the engine refuses it (while playing or
+    // paused, or a value outside its ranges), and nothing changes. What the
+    // engine took is kept in the settings ("Config" keys, txtChan).
+    bool setDecodeOption(const DecodeOption& option);
+    bool setEngineOption(const Vbmp3Option& option);
+    // Each kept in the settings whatever the engine says: the frame-read
+    // flag is refused while playing and then takes effect with the next
+    // start of the program.
+    void setAllFrames(bool on);
+    void setQuickSeek(bool on);
+    void setFftWindow(int window);  // 0..3
+    // Opens the current file again so that new decode options show in the
+    // stream texts; false when there is none or it does not open.
+    bool reopen();
 
     // ---- per-file volume
     void VolSave();
@@ -117,6 +148,12 @@ signals:
     void normalOpened();
     // releaseFile() let go of the file: the panels empty what they showed.
     void fileReleased();
+    // Before the engine's transport call (see Transport).
+    void transportCommand(kova::player::Transport command);
+    // After every attempt to open the current file, whether it opened or not.
+    void openAttempted(bool opened);
+    // The seek bar's change, before the engine seeks.
+    void seekJumped(int sec);
 
 private:
     void tick();

@@ -27,6 +27,7 @@ void Form1::connectSoundControls() {
     });
     connect(&s, &sound::SoundState::volumeChanged, this, &Form1::showVolume);
     connect(&s, &sound::SoundState::commonVolumeChanged, this, &Form1::showVolume);
+    connect(&s, &sound::SoundState::volumeKindChanged, this, &Form1::showVolume);
 
     // A check box is clicked by the user: its action takes the new mark.
     const std::pair<QCheckBox*, ActionId> boxes[] = {

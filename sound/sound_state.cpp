@@ -34,12 +34,24 @@ void SoundState::applySettings() {
 
 // ---- volume
 
-int SoundState::leftBar() const { return m_settings.number(Key::LVolume); }
-int SoundState::rightBar() const { return m_settings.number(Key::RVolume); }
-int SoundState::mainBar() const { return m_settings.number(Key::MainVolume); }
-bool SoundState::commonVolume() const { return m_settings.st.TxtLRVol == QLatin1String("1"); }
-bool SoundState::softVolume() const { return m_settings.st.TxtSoftVol == QLatin1String("1"); }
-bool SoundState::volumeAdjustable() const { return m_waveOutSupport || softVolume(); }
+int SoundState::leftBar() const {
+    return m_settings.number(Key::LVolume);
+}
+int SoundState::rightBar() const {
+    return m_settings.number(Key::RVolume);
+}
+int SoundState::mainBar() const {
+    return m_settings.number(Key::MainVolume);
+}
+bool SoundState::commonVolume() const {
+    return m_settings.st.TxtLRVol == QLatin1String("1");
+}
+bool SoundState::softVolume() const {
+    return m_settings.st.TxtSoftVol == QLatin1String("1");
+}
+bool SoundState::volumeAdjustable() const {
+    return m_waveOutSupport || softVolume();
+}
 
 void SoundState::sendVolume(int left, int right) {
     if (m_settings.st.TxtSoftVol == QLatin1String("0"))
@@ -48,7 +60,9 @@ void SoundState::sendVolume(int left, int right) {
         vbmp3_setSoftVolume(left, right);
 }
 
-void SoundState::applyVolume() { sendVolume(100 - leftBar(), 100 - rightBar()); }
+void SoundState::applyVolume() {
+    sendVolume(100 - leftBar(), 100 - rightBar());
+}
 
 void SoundState::noteMute() {
     const bool now = muted();
@@ -57,7 +71,9 @@ void SoundState::noteMute() {
     emit muteChanged(now);
 }
 
-bool SoundState::muted() const { return leftBar() == 100 || rightBar() == 100; }
+bool SoundState::muted() const {
+    return leftBar() == 100 || rightBar() == 100;
+}
 
 void SoundState::setBars(int left, int right) {
     if (left == leftBar() && right == rightBar()) return;
@@ -90,6 +106,16 @@ void SoundState::setCommonVolume(bool on) {
     emit volumeChanged();
 }
 
+void SoundState::setSoftVolume(bool on) {
+    m_settings.setNumber(Key::SoftVolume, on ? 1 : 0);
+    if (on)
+        vbmp3_setVolume(100, 100);
+    else
+        vbmp3_setSoftVolume(100, 100);
+    applyVolume();
+    emit volumeKindChanged(on);
+}
+
 void SoundState::toggleMute() {
     if (!m_muteFlag) {
         m_muteLVol = 100 - leftBar();
@@ -114,11 +140,21 @@ void SoundState::toggleMute() {
 
 // ---- fades, pitch, speed, repeat
 
-bool SoundState::fadeIn() const { return m_settings.number(Key::FadeIn) == 1; }
-bool SoundState::fadeOut() const { return m_settings.number(Key::FadeOut) == 1; }
-bool SoundState::repeat() const { return m_settings.number(Key::Repeat) == 1; }
-int SoundState::pitch() const { return m_settings.number(Key::Pitch); }
-int SoundState::pitchInForce() const { return vbmp3_getPitch(); }
+bool SoundState::fadeIn() const {
+    return m_settings.number(Key::FadeIn) == 1;
+}
+bool SoundState::fadeOut() const {
+    return m_settings.number(Key::FadeOut) == 1;
+}
+bool SoundState::repeat() const {
+    return m_settings.number(Key::Repeat) == 1;
+}
+int SoundState::pitch() const {
+    return m_settings.number(Key::Pitch);
+}
+int SoundState::pitchInForce() const {
+    return vbmp3_getPitch();
+}
 
 void SoundState::setFadeIn(bool on) {
     m_settings.setNumber(Key::FadeIn, on ? 1 : 0);
@@ -132,9 +168,13 @@ void SoundState::setFadeOut(bool on) {
     emit fadeOutChanged(on);
 }
 
-void SoundState::fadeOutNow() { vbmp3_fadeOut(); }
+void SoundState::fadeOutNow() {
+    vbmp3_fadeOut();
+}
 
 void SoundState::setPitch(int percent) {
+    // The bar following a change made here comes back with the same value.
+    if (percent == pitch()) return;
     if (!m_settings.setNumber(Key::Pitch, percent)) return;  // outside the bar's range
     vbmp3_setPitch(percent);
     emit pitchChanged(percent);
@@ -163,7 +203,9 @@ EqGains SoundState::eqGains() const {
     return g;
 }
 
-bool SoundState::equalizerOn() const { return m_settings.st.TxtSetGE.trimmed().toInt() != 0; }
+bool SoundState::equalizerOn() const {
+    return m_settings.st.TxtSetGE.trimmed().toInt() != 0;
+}
 
 void SoundState::sendEqualizerState() {
     if (equalizerOn()) {

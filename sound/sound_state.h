@@ -38,6 +38,10 @@ public:
     void setBars(int left, int right);  // the left and right bars moved
     void setMainBar(int value);         // the common bar moved
     void setCommonVolume(bool on);
+    // The volume kind: the engine's software volume (true) or the output
+    // stream's volume. The path left is set to full and the bars' values go
+    // to the path chosen, so the loudness heard stays as it was.
+    void setSoftVolume(bool on);
     // The mute button: remembers the volumes and silences, or gives them back.
     void toggleMute();
     bool muted() const;  // the mute item's check mark: a bar at the bottom
@@ -73,6 +77,7 @@ public:
 signals:
     void volumeChanged();
     void commonVolumeChanged(bool on);
+    void volumeKindChanged(bool soft);
     void muteChanged(bool muted);
     void fadeInChanged(bool on);
     void fadeOutChanged(bool on);

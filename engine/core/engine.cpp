@@ -70,7 +70,8 @@ bool Engine::busy() {
 
 bool Engine::setDecodeOption(const DecodeOption& o) {
     if (busy()) return false;
-    if (o.Sampling < 0 || o.Sampling > 2 || o.Channel < 0 || o.Channel > 1 || o.OutRate < 1024 || o.OutRate > 1048576)
+    if (!kSamplingRange.contains(o.Sampling) || !kChannelRange.contains(o.Channel) ||
+        !kOutRateRange.contains(o.OutRate))
         return false;
     const bool reopen = !m_path.empty() && o.Sampling != m_openShift;
     m_decode = o;
@@ -89,8 +90,8 @@ bool Engine::setDecodeOption(const DecodeOption& o) {
 
 bool Engine::setEngineOption(const Vbmp3Option& o) {
     if (busy()) return false;
-    if (o.InFlame < 1 || o.InFlame > 500 || o.OutFlame < 1 || o.OutFlame > 100 || o.InSleep < 0 || o.InSleep > 100 ||
-        o.OutSleep < 0 || o.OutSleep > 100)
+    if (!kInFlameRange.contains(o.InFlame) || !kOutFlameRange.contains(o.OutFlame) ||
+        !kSleepRange.contains(o.InSleep) || !kSleepRange.contains(o.OutSleep))
         return false;
     m_options = o;
     return true;

@@ -156,11 +156,9 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         ActionId action;
     };
-    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},
-                          {Qt::Key_C, ActionId::SettingsWindow},
-                          {Qt::Key_F1, ActionId::SettingsWindow},
-                          {Qt::Key_I, ActionId::FileInformation},
-                          {Qt::Key_Z, ActionId::ExternalApplication}};
+    // The settings window (C, F1), the external application (Z), the tray's
+    // menus (F2, F10) are bound; their keys are tested with those windows.
+    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow}, {Qt::Key_I, ActionId::FileInformation}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
         press(&f, c.key);  // nothing happens, nothing breaks

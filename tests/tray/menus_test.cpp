@@ -80,6 +80,9 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
     // end and next step off.
     for (const char* on : {"NorPgm", "mnFolPgm", "SinglezDel", "AllDel"}) EXPECT_TRUE(item(on)->isEnabled()) << on;
     for (const char* off : {"mnUnPgm", "mnPgmNext"}) EXPECT_FALSE(item(off)->isEnabled()) << off;
+    // The settings window exists now: unbound again, it stands for any
+    // window still to come (and its item keeps the 50 ms delay).
+    p.actions.bind(ActionId::SettingsWindow, {});
     for (const auto& c : cases) {
         EXPECT_FALSE(item(c.item)->isEnabled()) << c.item;
         if (c.button) {
