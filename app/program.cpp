@@ -13,7 +13,11 @@
 #include "panels/win_move.h"
 #include "platform/system_shutdown.h"
 #include "player/form3.h"
+#include "skin/frm_skin_chg.h"
+#include "skin/panel_skinner.h"
 #include "sound/frm_ge.h"
+#include "tools/form2.h"
+#include "tools/frm_help.h"
 
 namespace kova::app {
 
@@ -62,6 +66,9 @@ void Program::checkConfigFolder() {
 
 Program::~Program() {
     player.release();
+    // The about and readme windows stand alone (no panel owns them).
+    delete m_form2;
+    delete m_frmHelp;
 }
 
 void Program::bindActions() {
@@ -96,7 +103,8 @@ void Program::bindActions() {
     a.bind(ActionId::Minimize, [this] { panels.btMin_Click(); });
     a.bind(ActionId::Quit, [this] { end_Click(); });
     a.bind(ActionId::AlwaysOnTop, [this, &a] { panels.setAlwaysOnTop(a.isChecked(ActionId::AlwaysOnTop)); });
-    // Left unbound until their windows exist: AboutWindow, SettingsWindow,
+    a.bind(ActionId::AboutWindow, [this] { about_Click(); });
+    // Left unbound until their windows exist: SettingsWindow,
     // FileInformation, ProgramButton, ExternalApplication, ConversionMenu,
     // MainMenu.
 }
@@ -181,6 +189,9 @@ void Program::KOVAini(bool fileFromCommandLine) {
     player.applySettings();
     form1.applySettings();
     actions.setChecked(ActionId::AlwaysOnTop, settings.st.LbFront == QLatin1String("1"));
+    // The remembered skin. A "Skin" without its "SkinPath" (a file edited
+    // by hand) takes the definition's own folder rather than being ignored.
+    if (!settings.st.TxtSkin.isEmpty()) ApplySkin(settings.st.TxtSkin, settings.st.TxtSkinPath);
 
     // Reopen the last file, unless the command line named one.
     if (fileFromCommandLine || settings.st.diswin.isEmpty()) return;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "config/settings.h"
@@ -28,6 +29,14 @@ class Form3;
 namespace kova::sound {
 class frmGE;
 }
+namespace kova::skin {
+class frmSkinChg;
+class PanelSkinner;
+}  // namespace kova::skin
+namespace kova::tools {
+class Form2;
+class frmHelp;
+}  // namespace kova::tools
 
 namespace kova::app {
 
@@ -84,6 +93,33 @@ public:
     void btgEQ_Click();                 // shows the equalizer window, or closes it
     void bteject_Click();               // the file-selection window, modal
 
+    // ---- skins (app/program_skin.cpp)
+    // `ApplySkin`: applies the definition `skinDataFile` with its bitmaps
+    // from `skinDataPath` (the definition's own folder when empty). Nothing
+    // for an empty file name. A file that is no skin shows the two failure
+    // messages and empties "Skin"; otherwise whatever the skin provides is
+    // applied, "Skin"/"SkinPath" name it and skinNameChanged() follows.
+    // True when applied.
+    bool ApplySkin(const QString& skinDataFile, const QString& skinDataPath);
+    // Back to the built-in look; "Skin" and "SkinPath" are emptied.
+    void restoreBuiltInSkin();
+    // What the settings window's LbSkinName shows.
+    QString skinName() const;
+    // The settings window's "Change": the skin window, modal, holding the
+    // applied skin's file when there is one.
+    skin::frmSkinChg* showSkinWindow();
+    skin::frmSkinChg* skinWindowLoaded() const;
+    skin::PanelSkinner& skinner();
+    // The folder of the skins shipped with the program (empty when none is
+    // installed).
+    static QString shippedSkinsFolder();
+
+    // ---- about and readme (app/program_skin.cpp)
+    void about_Click();  // shows the about window, or closes it
+    tools::Form2* aboutWindowLoaded() const;
+    tools::frmHelp* showReadme();
+    tools::frmHelp* readmeLoaded() const;
+
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
     void saveIfChanged();
@@ -93,6 +129,9 @@ signals:
     void mainMenuRequested(const QPoint& globalPos);
     // Controlled mode: the tray owner removes its icon for good.
     void trayIconRemovalRequested();
+    // A skin was applied or the built-in look came back: the name the
+    // settings window shows.
+    void skinNameChanged(const QString& name);
 
 private:
     void bindActions();
@@ -107,6 +146,10 @@ private:
     QTimer m_autosave;
     QString m_savedSnapshot;
     QPointer<sound::frmGE> m_frmGE;
+    std::unique_ptr<skin::PanelSkinner> m_skinner;
+    QPointer<skin::frmSkinChg> m_frmSkinChg;
+    QPointer<tools::Form2> m_form2;
+    QPointer<tools::frmHelp> m_frmHelp;
 };
 
 }  // namespace kova::app
