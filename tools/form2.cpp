@@ -90,14 +90,14 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     place(LogoIcon, 6, 6, 32, 32);
     LogoIcon->setPixmap(QPixmap::fromImage(Picture2.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     LogoIcon->hide();
-    Label3 = label(kNameLine, 44, 6, 240, 14, 9, true);
-    Label2 = label(kVersionText, 44, 22, 240, 13, 8.25, false);
-    LbMP3Ver = label(engineVersionLabel(), 212, 40, 76, 13, 8.25, false);
+    Label3 = label(kNameLine, 44, 4, 240, 14, 9, true);
+    Label2 = label(kVersionText, 44, 20, 120, 13, 8.25, false);
+    LbMP3Ver = label(engineVersionLabel(), 164, 20, 120, 13, 8.25, false);
     LbMP3Ver->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1 = label(QStringLiteral("readme.txt"), 212, 58, 76, 13, 8.25, true);
+    Label1 = label(QStringLiteral("readme.txt"), 212, 52, 74, 13, 8.25, true);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setToolTip(QStringLiteral("説明ファイルを開く"));
-    Label4 = label(QStringLiteral("KOVA PLAYER for Linux"), 212, 74, 76, 13, 8.25, false);
+    Label4 = label(QStringLiteral("Linux 版"), 212, 70, 74, 13, 8.25, false);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setLinkHot(false);
 
