@@ -156,10 +156,12 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         ActionId action;
     };
-    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow},     {Qt::Key_C, ActionId::SettingsWindow},
-                          {Qt::Key_F1, ActionId::SettingsWindow}, {Qt::Key_I, ActionId::FileInformation},
-                          {Qt::Key_F2, ActionId::ConversionMenu}, {Qt::Key_Z, ActionId::ExternalApplication},
-                          {Qt::Key_F10, ActionId::MainMenu}};
+    // The about window (A) is bound by the program; its key is tested with
+    // the window itself.
+    EXPECT_TRUE(p.actions.isBound(ActionId::AboutWindow));
+    const Case cases[] = {{Qt::Key_C, ActionId::SettingsWindow},  {Qt::Key_F1, ActionId::SettingsWindow},
+                          {Qt::Key_I, ActionId::FileInformation}, {Qt::Key_F2, ActionId::ConversionMenu},
+                          {Qt::Key_Z, ActionId::ExternalApplication}, {Qt::Key_F10, ActionId::MainMenu}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
         press(&f, c.key);  // nothing happens, nothing breaks

@@ -128,6 +128,22 @@ TEST_F(SkinTest, BothShippedSkinsChangeEveryPictureAndTheBuiltInLookComesBack) {
     }
 }
 
+TEST(SkinPictures, ScaledScreensTakeTheSharpPictureAtTheSameSize) {
+    const QString folder = kShipped + QStringLiteral("/Midnight/");
+    for (const char* name : {"play.bmp", "shade\\eqS.bmp", "Main.bmp"}) {
+        const QPixmap plain = skin::PanelSkinner::loadPicture(folder, QString::fromLatin1(name), 1.0);
+        const QPixmap sharp = skin::PanelSkinner::loadPicture(folder, QString::fromLatin1(name), 2.0);
+        ASSERT_FALSE(plain.isNull()) << name;
+        EXPECT_EQ(plain.devicePixelRatio(), 1.0);
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(sharp.size(), plain.size() * 2) << name;
+    }
+    // Without a sharp picture the plain one serves.
+    QTemporaryDir d;
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("play.bmp"), d.filePath("play.bmp")));
+    EXPECT_EQ(skin::PanelSkinner::loadPicture(d.path(), QStringLiteral("play.bmp"), 2.0).devicePixelRatio(), 1.0);
+}
+
 TEST_F(SkinTest, FaultsInASkinLeaveOnlyWhatTheyTouch) {
     struct Case {
         const char* what;
