@@ -14,7 +14,11 @@
 #include "platform/system_shutdown.h"
 #include "player/form3.h"
 #include "playlist/list_pickers.h"
+#include "skin/frm_skin_chg.h"
+#include "skin/panel_skinner.h"
 #include "sound/frm_ge.h"
+#include "tools/form2.h"
+#include "tools/frm_help.h"
 
 namespace kova::app {
 
@@ -83,6 +87,9 @@ void Program::checkConfigFolder() {
 
 Program::~Program() {
     player.release();
+    // The about and readme windows stand alone (no panel owns them).
+    delete m_form2;
+    delete m_frmHelp;
 }
 
 void Program::bindActions() {
@@ -120,8 +127,9 @@ void Program::bindActions() {
     bindListActions();
     a.bind(ActionId::SettingsWindow, [this] { btConfig_Click(); });
     a.bind(ActionId::ExternalApplication, [this] { CmdApOpen_Click(); });
+    a.bind(ActionId::AboutWindow, [this] { about_Click(); });
     // Left unbound, and so disabled, until their windows exist:
-    // AboutWindow, FileInformation, MpegInformation and the conversions
+    // FileInformation, MpegInformation and the conversions
     // (tray::TaskJ::setConversionWindow).
 }
 
@@ -210,6 +218,9 @@ void Program::KOVAini(bool fileFromCommandLine) {
     player.applySettings();
     form1.applySettings();
     actions.setChecked(ActionId::AlwaysOnTop, settings.st.LbFront == QLatin1String("1"));
+    // The remembered skin. A "Skin" without its "SkinPath" (a file edited
+    // by hand) takes the definition's own folder rather than being ignored.
+    if (!settings.st.TxtSkin.isEmpty()) ApplySkin(settings.st.TxtSkin, settings.st.TxtSkinPath);
 
     // Reopen the last file, unless the command line named one.
     if (fileFromCommandLine || settings.st.diswin.isEmpty()) return;

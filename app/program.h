@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "config/settings.h"
@@ -40,6 +41,14 @@ class FrmSend;
 namespace kova::settings {
 class Form6;
 }
+namespace kova::skin {
+class frmSkinChg;
+class PanelSkinner;
+}  // namespace kova::skin
+namespace kova::tools {
+class Form2;
+class frmHelp;
+}  // namespace kova::tools
 
 namespace kova::app {
 
@@ -110,19 +119,43 @@ public:
 
     // ---- the settings window
     // btConfig, the shade panel's config button, C and F1: shows Form6,
-    // modal. Its skin page's "Change" runs changeSkin (set by the skin
-    // window's owner) and shows skinName(); unset, "Change" does nothing
-    // and the default design's name shows.
+    // modal. Its skin page shows skinName() and its "Change" opens the skin
+    // window.
     void btConfig_Click();
     settings::Form6* form6() const;  // null unless it is open
-    std::function<void()> changeSkin;
-    std::function<QString()> skinName;
     // Replaced by tests: the file dialog of the settings window's program
     // boxes, and how the desktop's sound settings are opened.
     std::function<QString(const QString& caption)> chooseProgram;
     std::function<bool()> openSoundSettings;
     // Z: the external application ("App1").
     void CmdApOpen_Click();
+
+    // ---- skins (app/program_skin.cpp)
+    // `ApplySkin`: applies the definition `skinDataFile` with its bitmaps
+    // from `skinDataPath` (the definition's own folder when empty). Nothing
+    // for an empty file name. A file that is no skin shows the two failure
+    // messages and empties "Skin"; otherwise whatever the skin provides is
+    // applied, "Skin"/"SkinPath" name it and skinNameChanged() follows.
+    // True when applied.
+    bool ApplySkin(const QString& skinDataFile, const QString& skinDataPath);
+    // Back to the built-in look; "Skin" and "SkinPath" are emptied.
+    void restoreBuiltInSkin();
+    // What the settings window's LbSkinName shows.
+    QString skinName() const;
+    // The settings window's "Change": the skin window, modal, holding the
+    // applied skin's file when there is one.
+    skin::frmSkinChg* showSkinWindow();
+    skin::frmSkinChg* skinWindowLoaded() const;
+    skin::PanelSkinner& skinner();
+    // The folder of the skins shipped with the program (empty when none is
+    // installed).
+    static QString shippedSkinsFolder();
+
+    // ---- about and readme (app/program_skin.cpp)
+    void about_Click();  // shows the about window, or closes it
+    tools::Form2* aboutWindowLoaded() const;
+    tools::frmHelp* showReadme();
+    tools::frmHelp* readmeLoaded() const;
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -144,6 +177,9 @@ signals:
     // removes it, and enables or disables "メインパネルを開く(&O)...".
     void trayIconWanted(bool shown);
     void openMainPanelEnabled(bool enabled);
+    // A skin was applied or the built-in look came back: the name the
+    // settings window shows.
+    void skinNameChanged(const QString& name);
 
 private:
     void bindActions();
@@ -174,6 +210,10 @@ private:
     playlist::ListPicker* m_folderPicker = nullptr;
     QPointer<tray::FrmSend> m_frmSend;
     QPointer<settings::Form6> m_form6;
+    std::unique_ptr<skin::PanelSkinner> m_skinner;
+    QPointer<skin::frmSkinChg> m_frmSkinChg;
+    QPointer<tools::Form2> m_form2;
+    QPointer<tools::frmHelp> m_frmHelp;
 };
 
 }  // namespace kova::app

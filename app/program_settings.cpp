@@ -79,10 +79,8 @@ void Program::btConfig_Click() {
     h.showChannels = [this](const QString& text) {
         if (form1.lbChannels->text() != text) form1.lbChannels->setText(text);
     };
-    h.skinName = [this] { return skinName ? skinName() : QStringLiteral("KOVA Default Skin(Ocean Blue)"); };
-    h.changeSkin = [this] {
-        if (changeSkin) changeSkin();
-    };
+    h.skinName = [this] { return skinName(); };
+    h.changeSkin = [this] { showSkinWindow(); };
     h.chooseProgram = [this](const QString& caption) {
         if (chooseProgram) return chooseProgram(caption);
         return QFileDialog::getOpenFileName(m_form6, caption);

@@ -326,7 +326,17 @@ void Form1::connectControls() {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintPanelFace(p, QRect(0, 0, tw(kWidthTwips), tw(3120)));
+    if (m_skinPicture.isNull()) {
+        paintPanelFace(p, QRect(0, 0, tw(kWidthTwips), tw(3120)));
+        return;
+    }
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.drawPixmap(0, 0, m_skinPicture);
+}
+
+void Form1::setSkinPicture(const QPixmap& picture) {
+    m_skinPicture = picture;
+    update();
 }
 
 void Form1::faceMousePress(Qt::MouseButton button, const QPoint& globalPos) {

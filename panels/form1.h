@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +81,11 @@ public:
     void TimeNow_Timer();
     void TimeView_Timer();
     sound::WaveCanvas* waveCanvas() const;  // picWave
+    // A skin's background picture, drawn at its natural size from the
+    // top-left corner over the window's background colour; a null picture
+    // brings back the built-in face.
+    void setSkinPicture(const QPixmap& picture);
+    const QPixmap& skinPicture() const { return m_skinPicture; }
     const sound::SpectrumBars& spectrumBars() const { return m_spectrumBars; }
     int WaveMode = 1;  // 1 oscilloscope, 4 spectrum
 
@@ -159,6 +165,7 @@ private:
     bool m_volumeGuard = false;
     QTimer m_retClick;  // tells a click of btRet from a double click
     sound::SpectrumBars m_spectrumBars;
+    QPixmap m_skinPicture;
 };
 
 }  // namespace kova::panels

@@ -264,9 +264,19 @@ void Form8::KeyDown(int vk) {
     m_core.actions.triggerKey(vk);
 }
 
+void Form8::setSkinPicture(const QPixmap& picture) {
+    m_skinPicture = picture;
+    update();
+}
+
 void Form8::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
+    if (!m_skinPicture.isNull()) {
+        p.fillRect(r, palette().color(QPalette::Window));
+        p.drawPixmap(0, 0, m_skinPicture);
+        return;
+    }
     QLinearGradient base(r.topLeft(), r.bottomLeft());
     base.setColorAt(0.0, QColor(72, 72, 76));
     base.setColorAt(1.0, QColor(56, 56, 60));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,6 +62,9 @@ public:
     // The level lines LineL and LineR: their end X in twips, and whether
     // they are shown.
     void setLevelLines(int leftTwips, int rightTwips, bool visible);
+    // A skin's background picture (see Form1::setSkinPicture).
+    void setSkinPicture(const QPixmap& picture);
+    const QPixmap& skinPicture() const { return m_skinPicture; }
 
     // ---- controls
     TitleArea* btTitleS;
@@ -91,6 +95,7 @@ private:
 
     PanelCore m_core;
     QTimer m_retClick;  // tells a click of btRetS from a double click
+    QPixmap m_skinPicture;
 };
 
 }  // namespace kova::panels

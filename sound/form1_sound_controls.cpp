@@ -60,6 +60,7 @@ void Form1::connectSoundControls() {
     txtPitch->setFixedWidth(valueWidth);
     Label5->setText(QStringLiteral("Pitch"));
     auto* percent = new QLabel(QStringLiteral("%"), this);
+    percent->setObjectName(QStringLiteral("Label5Percent"));  // a skin colours it with Label5
     percent->setFont(Label5->font());
     percent->setPalette(Label5->palette());
     percent->setAttribute(Qt::WA_TranslucentBackground);

@@ -156,9 +156,11 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
         Qt::Key key;
         ActionId action;
     };
-    // The settings window (C, F1), the external application (Z), the tray's
-    // menus (F2, F10) are bound; their keys are tested with those windows.
-    const Case cases[] = {{Qt::Key_A, ActionId::AboutWindow}, {Qt::Key_I, ActionId::FileInformation}};
+    // The about window (A), the settings window (C, F1), the external
+    // application (Z) and the tray's menus (F2, F10) are bound; their keys
+    // are tested with those windows.
+    EXPECT_TRUE(p.actions.isBound(ActionId::AboutWindow));
+    const Case cases[] = {{Qt::Key_I, ActionId::FileInformation}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);
         press(&f, c.key);  // nothing happens, nothing breaks

@@ -66,7 +66,6 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
         ActionId action;
         panels::ImageButton* button;
     } cases[] = {
-        {"ssVER", ActionId::AboutWindow, p.form1.about},
         {"mnconfig", ActionId::SettingsWindow, p.form1.btConfig},
         {"mnTAG", ActionId::FileInformation, p.form1.btinfo},
         {"mnProp", ActionId::MpegInformation, nullptr},
@@ -83,6 +82,9 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
     // The settings window exists now: unbound again, it stands for any
     // window still to come (and its item keeps the 50 ms delay).
     p.actions.bind(ActionId::SettingsWindow, {});
+    // The about window exists too.
+    EXPECT_TRUE(item("ssVER")->isEnabled());
+    EXPECT_TRUE(p.form1.about->isEnabled());
     for (const auto& c : cases) {
         EXPECT_FALSE(item(c.item)->isEnabled()) << c.item;
         if (c.button) {
