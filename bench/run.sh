@@ -72,3 +72,17 @@ echo "== program list of 10,000 entries: start to the first entry playing (media
         list_10000_first_playing_ms) echo "list of 10,000 entries: $value ms (goal <= 100)";;
     esac
 done
+
+echo "== encode 180 s WAV to MP3 at 128 kbit/s (median of ${BENCH_ENCODE_RUNS:-5}, alternating)"
+mpg123 -q -w "$work/src.wav" "$song"
+ours=(); ref=()
+for _ in $(seq "${BENCH_ENCODE_RUNS:-5}"); do
+    ours+=("$("$build/bench/convert_bench" encode "$work/src.wav" "$work/ours.mp3" | field encode_seconds)")
+    t0=$(now); lame --quiet -b 128 "$work/src.wav" "$work/ref.mp3"; t1=$(now)
+    ref+=("$(echo "$t1 - $t0" | bc -l)")
+done
+o=$(printf '%s\n' "${ours[@]}" | median); r=$(printf '%s\n' "${ref[@]}" | median)
+printf 'vbmp3_encode* %.3f s   lame -b 128 %.3f s   ratio %.3f (goal <= 0.95)\n' "$o" "$r" "$(echo "$o / $r" | bc -l)"
+
+echo "== render a 3-minute MIDI song to WAV through the command strings"
+echo "$("$build/bench/convert_bench" midi "$work/song.mid" 180) (goal: realtime_factor >= 100)"

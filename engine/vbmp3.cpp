@@ -2,9 +2,13 @@
 #include "engine/vbmp3.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
+#include "engine/convert/mp3_encoder.h"
+#include "engine/convert/riff_convert.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_probe.h"
 #include "engine/core/event_hub.h"
 #include "engine/engine_control.h"
 
@@ -72,6 +76,7 @@ int32_t vbmp3_init() {
 }
 
 int32_t vbmp3_free() {
+    vbmp3_encodeStop();
     g_engine.reset();
     return 1;
 }
@@ -212,4 +217,80 @@ int32_t vbmp3_decodeWave(const char* out) {
 }
 int32_t vbmp3_playDecodeWave(const char* out) {
     return ok(g_engine && out && g_engine->decodeWave(out, true));
+}
+
+namespace {
+
+kova::engine::Mp3Encoder& encoder() {
+    static kova::engine::Mp3Encoder e;
+    return e;
+}
+int g_encodeKbps = 128;
+int g_convertError = 0;
+
+std::int32_t converted(kova::engine::ConvertError e) {
+    g_convertError = e;
+    return ok(e == kova::engine::kConvertOk);
+}
+
+}  // namespace
+
+int32_t vbmp3_encodeOpen(const char* path, EncodeOpenInfo* info) {
+    kova::engine::EncodeSource s;
+    if (!path || !encoder().open(path, &s)) return 0;
+    if (info) *info = EncodeOpenInfo{s.channels, s.bitsPerSample, s.sampleRate, toInt(s.frames), 0};
+    return 1;
+}
+int32_t vbmp3_encodeStart(const char* path) {
+    return ok(path && encoder().start(path, g_encodeKbps));
+}
+int32_t vbmp3_encodeStop() {
+    encoder().stop();
+    return 1;
+}
+int32_t vbmp3_getEncodeState(int32_t* readBytes, int32_t* writtenBytes) {
+    using State = kova::engine::Mp3Encoder::State;
+    auto& e = encoder();
+    const State s = e.state();
+    if (readBytes) *readBytes = toInt(e.bytesRead());
+    if (writtenBytes) *writtenBytes = toInt(e.bytesWritten());
+    switch (s) {
+        case State::Encoding:
+            return 1;
+        case State::Stopped:
+            return 2;
+        case State::Failed:
+            return -1;
+        default:
+            return 0;
+    }
+}
+int32_t vbmp3_getEncodeError() {
+    return encoder().error();
+}
+int32_t vbmp3_setEncodeBitRate(int32_t kbps) {
+    static constexpr int kRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    if (std::find(std::begin(kRates), std::end(kRates), kbps) == std::end(kRates)) return 0;
+    g_encodeKbps = kbps;
+    return 1;
+}
+
+int32_t vbmp3_changeRmp(const char* source, const char* target) {
+    if (!source || !target) return converted(kova::engine::kConvertUnreadable);
+    return converted(kova::engine::convertContainer(source, target, kova::engine::RiffKind::Rmp3));
+}
+int32_t vbmp3_changeWav(const char* source, const char* target) {
+    if (!source || !target) return converted(kova::engine::kConvertUnreadable);
+    return converted(kova::engine::convertContainer(source, target, kova::engine::RiffKind::WaveMpeg));
+}
+int32_t vbmp3_changeMp3(const char* source, const char* target) {
+    if (!source || !target) return converted(kova::engine::kConvertUnreadable);
+    return converted(kova::engine::convertContainer(source, target, kova::engine::RiffKind::PlainMpeg));
+}
+int32_t vbmp3_cutMacBinary(const char* path) {
+    if (!path) return converted(kova::engine::kConvertUnreadable);
+    return converted(kova::engine::cutMacBinary(path));
+}
+int32_t vbmp3_getConvertError() {
+    return g_convertError;
 }

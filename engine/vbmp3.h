@@ -263,3 +263,65 @@ int32_t vbmp3_decodeWave(const char* outPath);
 // The same while the music plays (through the sound settings in force); a
 // file above 192 kHz is written at the rate it plays (half its own).
 int32_t vbmp3_playDecodeWave(const char* outPath);
+
+// ---- Encode ---------------------------------------------------------------
+// Filled by vbmp3_encodeOpen: five int32_t.
+struct EncodeOpenInfo {
+    int32_t channels;       // 2 = stereo, 1 = mono
+    int32_t bitsPerSample;  // of the source samples (32 for float)
+    int32_t samplingRate;   // Hz
+    int32_t frames;         // samples per channel (capped at INT32_MAX)
+    int32_t reserved;       // 0
+};
+static_assert(sizeof(EncodeOpenInfo) == 20);
+
+// Opens a PCM WAVE file (1 or 2 channels, 8..48 kHz, any PCM or float
+// format) for encoding to MP3 and fills the record; 0 when it cannot be
+// encoded. Encoding runs apart from playback: the player may keep its file.
+int32_t vbmp3_encodeOpen(const char* wavePath, EncodeOpenInfo* info);
+// Starts encoding the opened file into `mp3Path` on the encoder's own thread
+// (LAME, constant bit rate, the LAME tag in the first frame for the exact
+// length). The MP3 is written under a temporary name in the same folder and
+// renamed when complete, replacing a file of that name only then: callers
+// ask the user before they name an existing file. 0 at once when nothing is
+// open or `mp3Path` names the source itself.
+int32_t vbmp3_encodeStart(const char* mp3Path);
+// Ends the encoding; nothing is left of the MP3 (a file of that name that
+// existed stays as it was). Returns when the encoder has stopped. Always 1.
+int32_t vbmp3_encodeStop();
+// Fills the bytes of the source read and of MP3 written so far (either may
+// be null). Returns 1 while encoding; 0 when the MP3 is complete and in
+// place (also before any encoding); 2 after vbmp3_encodeStop; -1 when it
+// failed (vbmp3_getEncodeError says why).
+int32_t vbmp3_getEncodeState(int32_t* readBytes, int32_t* writtenBytes);
+// Why the latest encoding failed: 0 no fault; 1 writing failed (disk full,
+// I/O error); 2 the MP3 could not be created in its folder; 3 the source
+// could not be read; 4 an internal fault; 5 the MP3 would replace the source.
+int32_t vbmp3_getEncodeError();
+// Bit rate of later encodings in kbit/s: one of LAME's rates from 32 to 320
+// (128 at start). 0 for a rate it does not have.
+int32_t vbmp3_setEncodeBitRate(int32_t kbps);
+
+// ---- Container conversions ------------------------------------------------
+// Each writes `target` from `source` (the two may be the same file: it is
+// then replaced whole, once the result is complete). The result goes to a
+// temporary file in the target's folder and is renamed into place when
+// complete; the source is only read. The ID3v1 tag and the RIFF LIST/INFO
+// chunk are mapped onto each other; an ID3v2 tag travels in an "id3 "
+// chunk. 1 on success; 0 on failure (vbmp3_getConvertError says why) with
+// no file written.
+// A standard MP3 file into a RIFF "RMP3" file whose data is the MP3 file.
+int32_t vbmp3_changeRmp(const char* source, const char* target);
+// A standard MPEG file into a RIFF WAVE file (format 0x55 for Layer 3, 0x50
+// for Layers 1 and 2) whose data is the MPEG frames.
+int32_t vbmp3_changeWav(const char* source, const char* target);
+// A RIFF MP3 or RIFF WAVE MPEG file back into a standard MPEG file.
+int32_t vbmp3_changeMp3(const char* source, const char* target);
+// Replaces the file at `path` by its MacBinary data fork. 0 when the file has
+// no MacBinary header or could not be rewritten.
+int32_t vbmp3_cutMacBinary(const char* path);
+// Why the latest container conversion or MacBinary cut failed: 0 no fault;
+// 1 writing failed; 2 the target could not be created in its folder; 3 the
+// source could not be read; 6 the source is not a file of the kind the call
+// takes.
+int32_t vbmp3_getConvertError();
