@@ -33,6 +33,7 @@ Program::Program() {
     };
     bindActions();
     bindTrayActions();
+    bindTagActions();
     followState();
     followList();
     connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
@@ -283,6 +284,7 @@ player::Form3& Program::form3() {
             showMessage(QMessageBox::Warning, QStringLiteral("KOVA PLAYER"), text);
         };
         m_form3->FilePath();
+        hookTagPreview(*m_form3);
         connect(m_form3, &player::Form3::filePopupRequested, &taskJ, &tray::TaskJ::MainFile);
     }
     return *m_form3;

@@ -24,6 +24,7 @@
 #include "playlist/program_list.h"
 #include "sound/sound_state.h"
 #include "sound/vol_data.h"
+#include "tags/tag_service.h"
 #include "tray/task_j.h"
 
 namespace kova::player {
@@ -45,6 +46,12 @@ namespace kova::skin {
 class frmSkinChg;
 class PanelSkinner;
 }  // namespace kova::skin
+namespace kova::tags {
+class Form4;
+class Form5;
+class frmTagInput;
+class frmFileTag;
+}  // namespace kova::tags
 namespace kova::tools {
 class Form2;
 class frmHelp;
@@ -71,6 +78,8 @@ public:
     // The tray icon and the popup menus.
     tray::TaskJ taskJ{tray::TrayParts{settings, player, actions, panels, form1, form8}};
     effect::VeLink effect{settings, player};
+    // The current file's tags and information, and their automatic steps.
+    tags::TagService tags{settings, player};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
@@ -157,6 +166,19 @@ public:
     tools::frmHelp* showReadme();
     tools::frmHelp* readmeLoaded() const;
 
+    // ---- tags and file information (app/program_tags.cpp)
+    // btinfo, I: hides the tag viewer when shown, else refreshes and shows it.
+    void btinfo_Click();
+    // mnProp and the viewer's btMpeg: shows the MPEG information window, or
+    // closes it.
+    void mnProp_Click();
+    tags::Form4* form4Loaded() const;
+    tags::Form5* form5Loaded() const;
+    // The viewer's edit button: the editor for the current file, modal.
+    tags::frmTagInput* showTagEditor();
+    tags::frmTagInput* tagEditorLoaded() const;
+    tags::frmFileTag& frmFileTagWindow();
+
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
     void saveIfChanged();
@@ -187,6 +209,8 @@ private:
     void followList();
     void popUpMenu(void (Program::*signal)(const QPoint&), std::initializer_list<panels::ActionId> items);
     void bindTrayActions();
+    void bindTagActions();
+    void hookTagPreview(player::Form3& picker);
     // mnSendTo / mnSendTo1: the send-to window with `file`.
     void showSendTo(const QString& file);
     void mnSendTo_Click();
@@ -214,6 +238,10 @@ private:
     QPointer<skin::frmSkinChg> m_frmSkinChg;
     QPointer<tools::Form2> m_form2;
     QPointer<tools::frmHelp> m_frmHelp;
+    QPointer<tags::Form4> m_form4;
+    QPointer<tags::Form5> m_form5;
+    QPointer<tags::frmTagInput> m_frmTagInput;
+    QPointer<tags::frmFileTag> m_frmFileTag;
 };
 
 }  // namespace kova::app

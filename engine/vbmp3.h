@@ -14,6 +14,7 @@
 //    any pitch or speed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Filled by vbmp3_open.
@@ -325,3 +326,73 @@ int32_t vbmp3_cutMacBinary(const char* path);
 // source could not be read; 6 the source is not a file of the kind the call
 // takes.
 int32_t vbmp3_getConvertError();
+
+// ---- Tags -----------------------------------------------------------------
+// The ID3 tag of a plain MPEG file (not RIFF, not MacBinary). Texts are UTF-8,
+// NUL-padded; a text longer than its field is cut at a character boundary.
+struct TagInfoRecord {
+    char title[128];
+    char artist[128];
+    char album[128];
+    char year[5];
+    char comment[128];
+    char alignment[3];
+    int32_t genre;  // ID3v1 genre number 0..255 (255 none); -1 on write means none
+    char genreName[128];
+};
+static_assert(sizeof(TagInfoRecord) == 652);
+static_assert(offsetof(TagInfoRecord, year) == 384 && offsetof(TagInfoRecord, comment) == 389);
+static_assert(offsetof(TagInfoRecord, genre) == 520 && offsetof(TagInfoRecord, genreName) == 524);
+
+// The "SI" fields (RIFF LIST INFO) of a RIFF file, 17 texts of 512 bytes
+// (UTF-8, NUL-padded). Index: 0 INAM title, 1 IART artist, 2 IPRD album,
+// 3 ICMT comment, 4 ICRD date, 5 IGNR genre, 6 ICOP copyright, 7 IENG,
+// 8 ISRC source, 9 ISFT software, 10 IKEY keywords, 11 ITCH technician,
+// 12 ISBJ, 13 ISRF, 14 IMED, 15 ICMS, 16 ILNG.
+struct ListInfoRecord {
+    char text[17][512];
+};
+static_assert(sizeof(ListInfoRecord) == 8704);
+
+// How the latest tag write went (vbmp3_setTagInfo, vbmp3_setListInfoExVB,
+// vbmp3_cutID3v2): one of these.
+enum Vbmp3TagFault : int32_t {
+    kTagFaultNone = 0,
+    kTagFaultUnreadable = 1,       // missing, unreadable, or not a file of the call's kind
+    kTagFaultReadOnly = 2,         // the file or its folder may not be written
+    kTagFaultWrite = 3,            // writing the new file failed (disk full, I/O error)
+    kTagFaultUnrepresentable = 4,  // a text has a character that code page 932 lacks
+    kTagFaultDamaged = 5,          // the file's structure is broken; nothing written
+};
+
+// Every write below replaces the file through a copy in its folder, written,
+// fsynced and renamed over it: after a failure, a crash or a kill at any
+// moment the file is the old one or the new one, with its permissions. A
+// read-only file is refused, not replaced.
+//
+// The ID3 tag of the open file. The ID3v1 tag (CP932 texts) when the file has
+// one; otherwise its ID3v2 tag, else its APE tag. Low 16 bits 0: no tag (or
+// no plain MPEG file open).
+int32_t vbmp3_getTagInfo(TagInfoRecord* tag);
+// The same for the file at `path`.
+int32_t vbmp3_getFileTagInfo(const char* path, TagInfoRecord* tag);
+// Writes title, artist, album, year, comment and genre number as the file's
+// ID3v1 tag in CP932 (an ID3v1.1 track number and a Lyrics3 block before the
+// tag stay), and into its ID3v2 tag when it has one (written as v2.3). The
+// two flags must be 1. A text CP932 cannot hold is refused (fault 4; the
+// field is told by vbmp3_getTagFault), never written as "?".
+int32_t vbmp3_setTagInfo(const char* path, const TagInfoRecord* tag, int32_t v1, int32_t v2);
+// Fills genreName from genre (empty for numbers without a name).
+int32_t vbmp3_getGenre(TagInfoRecord* tag);
+// The SI fields of a RIFF file (RIFF MPEG or WAVE). Succeeds with empty texts
+// when the file has none.
+int32_t vbmp3_getListInfoExVB(const char* path, ListInfoRecord* info);
+// Replaces the SI fields: empty texts are removed, INFO fields outside the
+// table are kept, other chunks and bytes after the RIFF form stay as they are.
+int32_t vbmp3_setListInfoExVB(const char* path, const ListInfoRecord* info);
+// Removes the ID3v2 tag(s) in front of a plain MPEG file.
+int32_t vbmp3_cutID3v2(const char* path);
+// The fault of the latest write (Vbmp3TagFault); *field (may be null)
+// receives the record field of fault 4: 0 title, 1 artist, 2 album, 3 year,
+// 4 comment; else -1.
+int32_t vbmp3_getTagFault(int32_t* field);

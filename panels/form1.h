@@ -79,6 +79,9 @@ public:
     // and hides the shade panel's level lines; on shows and starts them.
     void setViewOff(bool off);
     void TimeNow_Timer();
+    // The track and artist labels from the current file's tag (or its file
+    // title), after each open and each tag write.
+    void showTrackNames(const QString& artist, const QString& track);
     void TimeView_Timer();
     sound::WaveCanvas* waveCanvas() const;  // picWave
     // A skin's background picture, drawn at its natural size from the

@@ -14,7 +14,8 @@ void Form1::TimeNow_Timer() {
     if (!m_memInfo) m_memInfo = std::make_unique<platform::clsMemInfo>();
     LblUseRatio->setText(QString::number(m_memInfo->UseRatio()) + QStringLiteral("%"));
 
-    // The automatic tag title and ID3v2 removal come with the tag editor.
+    // The automatic tag title and ID3v2 removal are the tag service's own
+    // slot on this timer (app/program_tags.cpp).
 
     const config::PanelState& st = m_settings.st;
     if (st.lbPowOff == QLatin1String("0")) {

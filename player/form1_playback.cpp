@@ -92,6 +92,12 @@ void Form1::showStream() {
     m_seekFromPoll = false;
 }
 
+void Form1::showTrackNames(const QString& artist, const QString& track) {
+    lbArtistName->setText(artist);
+    lbTrackName->setText(lbTrackName->fontMetrics().elidedText(track, Qt::ElideRight, lbTrackName->width() - 4));
+    lbTrackName->setToolTip(track);
+}
+
 void Form1::errorDisplay(const QString& reason) {
     lbArtistName->clear();
     lbTrackName->setText(QStringLiteral("ERROR"));

@@ -21,6 +21,8 @@ public:
 
     bool init();
     int waveOutSupport() const;
+    // The open file's path; empty when none is open.
+    const std::string& path() const { return m_path; }
 
     DecodeOption decodeOption() const { return m_decode; }
     bool setDecodeOption(const DecodeOption& o);

@@ -160,6 +160,10 @@ TEST_F(KeysTest, LaterWindowsAreNamedUnboundEntriesWiredByOneBind) {
     // application (Z) and the tray's menus (F2, F10) are bound; their keys
     // are tested with those windows.
     EXPECT_TRUE(p.actions.isBound(ActionId::AboutWindow));
+    // The tag viewer (I) is bound too; unbound again it stands for a window
+    // still to come.
+    EXPECT_TRUE(p.actions.isBound(ActionId::FileInformation));
+    p.actions.bind(ActionId::FileInformation, {});
     const Case cases[] = {{Qt::Key_I, ActionId::FileInformation}};
     for (const Case& c : cases) {
         EXPECT_FALSE(p.actions.isBound(c.action)) << panels::actionName(c.action);

@@ -67,8 +67,6 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
         panels::ImageButton* button;
     } cases[] = {
         {"mnconfig", ActionId::SettingsWindow, p.form1.btConfig},
-        {"mnTAG", ActionId::FileInformation, p.form1.btinfo},
-        {"mnProp", ActionId::MpegInformation, nullptr},
         {"mnEnc", ActionId::EncodeMp3, nullptr},
         {"mnDecWav", ActionId::DecodeWav, nullptr},
         {"mnMidConv", ActionId::MidiConvert, nullptr},
@@ -82,8 +80,11 @@ TEST_F(TrayTest, ItemsOfWindowsStillToComeAreDisabledWithTheirButtonsAndKeys) {
     // The settings window exists now: unbound again, it stands for any
     // window still to come (and its item keeps the 50 ms delay).
     p.actions.bind(ActionId::SettingsWindow, {});
-    // The about window exists too.
+    // The about window exists too, and the tag and MPEG information windows.
     EXPECT_TRUE(item("ssVER")->isEnabled());
+    EXPECT_TRUE(item("mnTAG")->isEnabled());
+    EXPECT_TRUE(item("mnProp")->isEnabled());
+    EXPECT_TRUE(p.form1.btinfo->isEnabled());
     EXPECT_TRUE(p.form1.about->isEnabled());
     for (const auto& c : cases) {
         EXPECT_FALSE(item(c.item)->isEnabled()) << c.item;
