@@ -16,6 +16,7 @@
 
 #include "config/settings.h"
 #include "effect/ve_link.h"
+#include "lyrics/lyrics_service.h"
 #include "panels/action_registry.h"
 #include "panels/form1.h"
 #include "panels/form8.h"
@@ -40,7 +41,12 @@ class FrmSend;
 }
 namespace kova::settings {
 class Form6;
-}
+struct Form6Hooks;
+}  // namespace kova::settings
+namespace kova::lyrics {
+class frmLyrics;
+class frmLyrics2;
+}  // namespace kova::lyrics
 namespace kova::skin {
 class frmSkinChg;
 class PanelSkinner;
@@ -71,6 +77,7 @@ public:
     // The tray icon and the popup menus.
     tray::TaskJ taskJ{tray::TrayParts{settings, player, actions, panels, form1, form8}};
     effect::VeLink effect{settings, player};
+    lyrics::LyricsService lyrics{settings};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
@@ -157,6 +164,21 @@ public:
     tools::frmHelp* showReadme();
     tools::frmHelp* readmeLoaded() const;
 
+    // ---- lyrics (app/program_lyrics.cpp)
+    // The lyrics window, made and shown (docked when docking is on).
+    lyrics::frmLyrics2* showLyricsWindow();
+    lyrics::frmLyrics2* frmLyrics2Loaded() const;
+    // The tag viewer, made hidden when needed.
+    lyrics::frmLyrics* frmLyricsWindow();
+    lyrics::frmLyrics* frmLyricsLoaded() const;
+    // Puts the lyrics window under the panel in use (above it near the
+    // screen's bottom).
+    void dockLyrics();
+    // The tag viewer's save: asks for a file (replaced by tests; empty when
+    // cancelled) and writes the loaded lyrics there.
+    std::function<QString(const QString& suggested)> chooseLyricsFile;
+    void saveLyricsAs();
+
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
     void saveIfChanged();
@@ -198,6 +220,11 @@ private:
     void powerOff(bool quitOnly);
     void connectEffectLink();
     void applyTrayMode();
+    void connectLyrics();
+    void startLyrics();
+    void followPanelDock();
+    void setLyricsHooks(settings::Form6Hooks& h);
+    void applyLyricsSettings();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -214,6 +241,8 @@ private:
     QPointer<skin::frmSkinChg> m_frmSkinChg;
     QPointer<tools::Form2> m_form2;
     QPointer<tools::frmHelp> m_frmHelp;
+    QPointer<lyrics::frmLyrics2> m_frmLyrics2;
+    QPointer<lyrics::frmLyrics> m_frmLyrics;
 };
 
 }  // namespace kova::app
