@@ -22,8 +22,10 @@ double LyricsFrame::progressAt(double ms) const {
 }
 
 QString lyricsFileName(const QString& diswin, const QString& lyricsPlace, const QString& lyricsFolder) {
-    QString base =
-        lyricsPlace == QLatin1String("0") ? diswin.trimmed() : (lyricsFolder + QFileInfo(diswin).fileName()).trimmed();
+    // No folder chosen (a settings file without one) means beside the audio
+    // file, never a name relative to wherever the program runs.
+    const bool beside = lyricsPlace == QLatin1String("0") || lyricsFolder.trimmed().isEmpty();
+    QString base = beside ? diswin.trimmed() : (lyricsFolder + QFileInfo(diswin).fileName()).trimmed();
     base.chop(std::min<qsizetype>(4, base.size()));
     const QString txt = base + QStringLiteral(".txt");
     const QString lrc = base + QStringLiteral(".lrc");

@@ -41,7 +41,8 @@ struct LyricsFrame {
 
 // The lyrics text file for `diswin`: the path (or the lyrics folder and the
 // file's name) with its last four characters replaced by ".txt"; when no
-// such file exists but one with ".lrc" does, that one.
+// such file exists but one with ".lrc" does, that one. An empty lyrics
+// folder means beside the audio file.
 QString lyricsFileName(const QString& diswin, const QString& lyricsPlace, const QString& lyricsFolder);
 
 // Docking: under the panel, or above it when the window would leave the
