@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <QFileDialog>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
@@ -34,6 +36,11 @@ Program::Program() {
     bindActions();
     bindTrayActions();
     bindTagActions();
+    connectLyrics();
+    chooseLyricsFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("KOVA PLAYER"), suggested,
+                                            QStringLiteral("Lyrics (*.lrc *.txt)"));
+    };
     followState();
     followList();
     connect(&form1, &panels::Form1::filesDropped, this, &Program::dropFiles);
@@ -179,6 +186,7 @@ bool Program::startUp(const QStringList& arguments, const QString& workingFolder
     taskJ.TaskJStart();
     const bool trayOnly = settings.st.TxtTask == QLatin1String("1") && taskJ.iconShown();
     if (!panels.startInShadePanel(!cmd.file.isEmpty()) && !trayOnly) form1.show();
+    startLyrics();
     if (settings.st.LbFront == QLatin1String("1")) {
         actions.setChecked(ActionId::AlwaysOnTop, true);
         panels.setAlwaysOnTop(true);

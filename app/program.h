@@ -16,6 +16,7 @@
 
 #include "config/settings.h"
 #include "effect/ve_link.h"
+#include "lyrics/lyrics_service.h"
 #include "panels/action_registry.h"
 #include "panels/form1.h"
 #include "panels/form8.h"
@@ -41,7 +42,12 @@ class FrmSend;
 }
 namespace kova::settings {
 class Form6;
-}
+struct Form6Hooks;
+}  // namespace kova::settings
+namespace kova::lyrics {
+class frmLyrics;
+class frmLyrics2;
+}  // namespace kova::lyrics
 namespace kova::skin {
 class frmSkinChg;
 class PanelSkinner;
@@ -80,6 +86,7 @@ public:
     effect::VeLink effect{settings, player};
     // The current file's tags and information, and their automatic steps.
     tags::TagService tags{settings, player};
+    lyrics::LyricsService lyrics{settings};
 
     // Replaced by tests: how the process ends after saving, and how a
     // message box is shown (modal by default).
@@ -178,6 +185,20 @@ public:
     tags::frmTagInput* showTagEditor();
     tags::frmTagInput* tagEditorLoaded() const;
     tags::frmFileTag& frmFileTagWindow();
+    // ---- lyrics (app/program_lyrics.cpp)
+    // The lyrics window, made and shown (docked when docking is on).
+    lyrics::frmLyrics2* showLyricsWindow();
+    lyrics::frmLyrics2* frmLyrics2Loaded() const;
+    // The tag viewer, made hidden when needed.
+    lyrics::frmLyrics* frmLyricsWindow();
+    lyrics::frmLyrics* frmLyricsLoaded() const;
+    // Puts the lyrics window under the panel in use (above it near the
+    // screen's bottom).
+    void dockLyrics();
+    // The tag viewer's save: asks for a file (replaced by tests; empty when
+    // cancelled) and writes the loaded lyrics there.
+    std::function<QString(const QString& suggested)> chooseLyricsFile;
+    void saveLyricsAs();
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -222,6 +243,11 @@ private:
     void powerOff(bool quitOnly);
     void connectEffectLink();
     void applyTrayMode();
+    void connectLyrics();
+    void startLyrics();
+    void followPanelDock();
+    void setLyricsHooks(settings::Form6Hooks& h);
+    void applyLyricsSettings();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -242,6 +268,8 @@ private:
     QPointer<tags::Form5> m_form5;
     QPointer<tags::frmTagInput> m_frmTagInput;
     QPointer<tags::frmFileTag> m_frmFileTag;
+    QPointer<lyrics::frmLyrics2> m_frmLyrics2;
+    QPointer<lyrics::frmLyrics> m_frmLyrics;
 };
 
 }  // namespace kova::app

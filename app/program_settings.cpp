@@ -76,6 +76,7 @@ void Program::btConfig_Click() {
         form1.jikan->setVisible(!countdown);
         form1.TimJikan->setVisible(countdown);
     };
+    setLyricsHooks(h);
     h.showChannels = [this](const QString& text) {
         if (form1.lbChannels->text() != text) form1.lbChannels->setText(text);
     };

@@ -396,3 +396,148 @@ int32_t vbmp3_cutID3v2(const char* path);
 // receives the record field of fault 4: 0 title, 1 artist, 2 album, 3 year,
 // 4 comment; else -1.
 int32_t vbmp3_getTagFault(int32_t* field);
+
+// ---- Lyrics ---------------------------------------------------------------
+// The engine keeps one set of loaded lyrics: a table of entries, one entry
+// per karaoke syllable (or per line without word tags). Entry 0 is a fixed
+// empty entry at time 0 so that index 0 can mean "no current entry"; the
+// lyrics begin at entry 1. Every load replaces the whole table.
+//
+// Lyrics text files are LRC: line time tags "[mm:ss.xx]" (also "[mm:ss]" and
+// "[mm:ss.xxx]"; several on one line; lines in any order), word time tags
+// "<mm:ss.xx>" inside a line (karaoke syllables, absolute times), information
+// tags "[ar:]", "[ti:]", "[al:]", "[by:]", "[re:]", "[offset:]", "[length:]"
+// and at-mark lines "@Key=value" naming the fields of AtTagRecord. A file
+// that is not valid UTF-8 is read as code page 932. Files above 16 MiB and
+// more than 1,000,000 entries are refused (the table stays empty).
+//
+// Times: entries carry milliseconds of the file's own time, after the
+// "[offset:]" correction (a positive offset shows the lyrics earlier), so
+// they stay true at any pitch or speed. Two clocks exist: the engine clock
+// (samples heard / rate, "VBMP3時間") and the Winamp clock, which counts MPEG
+// frames of whole milliseconds (1152 samples at 44.1 kHz count 26 ms, not
+// 26.12), as players of that family timed lyrics. vbmp3_setLyricsTime picks
+// the clock the lyrics are matched against; vbmp3_convTimeN2W/W2N rescale
+// the loaded times from one clock to the other.
+
+// One lyrics entry, handed to the callback of vbmp3_getCallbackLyricsData.
+struct LyricsEntryRecord {
+    int32_t index;    // table index (0 is the fixed empty entry)
+    int32_t time;     // start, ms in the clock the lyrics use
+    int32_t line;     // display line, 0-based
+    int32_t newLine;  // 1 when the entry begins its display line
+    int32_t reserved;
+    int32_t hasText;  // non-zero when text holds the entry's text
+    char text[128];   // UTF-8, NUL-padded; a longer line spans several entries
+};
+static_assert(sizeof(LyricsEntryRecord) == 152);
+
+// Filled by vbmp3_getLyrics2 for the current play position.
+struct LyricsPosRecord {
+    int32_t segmentStart;   // ms, the clock the lyrics use
+    int32_t point;          // the current entry (as vbmp3_getLyricsPoint)
+    int32_t line;           // its display line
+    int32_t segmentLength;  // ms; 0 = no karaoke segment running
+    char text[8][128];      // 3: the current line up to the segment, 4: up to its end
+                            // 0: the whole current line; others empty. UTF-8.
+};
+static_assert(sizeof(LyricsPosRecord) == 1040);
+
+#pragma pack(push, 4)
+// Filled by vbmp3_getAtTagData from the loaded lyrics' information tags.
+struct AtTagRecord {
+    char artist[1024];
+    char title[1024];
+    char album[1024];
+    char bgFile[1024];
+    char bgFolder[1024];
+    double timeRatio;  // 1.0 unless the lyrics say otherwise
+    int32_t offsetMs;
+    int32_t silenceMs;
+    char taggingBy[1024];
+    char editedBy[1024];
+    int32_t silenceFrames;
+    int32_t totalFrames;
+    int32_t totalSec;
+    char timeType[1024];  // "VBMP3" or "Winamp": the clock in use
+};
+#pragma pack(pop)
+static_assert(sizeof(AtTagRecord) == 8220);
+
+// The fields of a file's Lyrics3 v2 block other than the three long ones.
+struct Lyrics3InfoRecord {
+    char lyrField;  // '1' when the LYR field is used, else '0'
+    char timeTag;   // '1' when the lyrics carry time stamps, else '0'
+    char aut[250];  // lyricist / composer, UTF-8, NUL-padded (all 250 may be used)
+    char eal[250];  // extended album
+    char ear[250];  // extended artist
+    char ett[250];  // extended track title
+};
+static_assert(sizeof(Lyrics3InfoRecord) == 1002);
+// Size of each of the three long-field buffers (LYR, INF, IMG), NUL included.
+inline constexpr int32_t kLyrics3BufferSize = 60000;
+
+typedef void (*Vbmp3LyricsCallback)(const LyricsEntryRecord* entry, void* user);
+
+// Loads the lyrics of a text file. 1 when the file was read (it may hold no
+// lyrics), 0 when it is missing, unreadable or refused; the table is emptied
+// first either way.
+int32_t vbmp3_setLyricsFile(const char* path);
+// Loads the lyrics of the open file's Lyrics3 block (v2, or v1). 1 when a
+// block with lyrics was read; 0 otherwise, with an empty table.
+int32_t vbmp3_readLyrics3Data();
+// 2 the loaded lyrics carry word (karaoke) tags, 1 line time tags, 0 none.
+int32_t vbmp3_checkTimeTag();
+// 1: word tags make karaoke syllables (default); 0: they are dropped and each
+// line is one entry. Rebuilds the table at once.
+int32_t vbmp3_setKaraokeUse(int32_t on);
+// 1: the engine clock (default); 0: the Winamp clock.
+int32_t vbmp3_setLyricsTime(int32_t engineClock);
+// Fills `pos` for the current position. Low 16 bits non-zero when lyrics
+// with at least one entry are loaded.
+int32_t vbmp3_getLyrics2(LyricsPosRecord* pos);
+// Index of the current entry: the last timed entry whose time has been
+// reached; 0 before the first, when nothing is loaded, or when the lyrics
+// have no time tags.
+int32_t vbmp3_getLyricsPoint();
+// Calls `callback` once per table entry, index 0 upward, before it returns.
+// The number of entries delivered.
+int32_t vbmp3_getCallbackLyricsData(Vbmp3LyricsCallback callback, void* user);
+int32_t vbmp3_getAtTagData(AtTagRecord* tag);
+// Writes the loaded lyrics as LRC text to `path` (write to a temporary file,
+// then rename). Refuses (0) when `path` already exists or nothing is loaded:
+// a caller that means to replace a file asks its user and removes it first.
+int32_t vbmp3_outLyricsFile(const char* path);
+// 1: lines without a time tag are entries (default); 0: they are left out.
+// Rebuilds the table at once.
+int32_t vbmp3_setNotTagLyricsLine(int32_t on);
+// Rescale the loaded times from the engine clock to the Winamp clock and
+// back (by the open file's frame length; 1152 samples at 44.1 kHz when none
+// is open). 0 when nothing is loaded.
+int32_t vbmp3_convTimeN2W();
+int32_t vbmp3_convTimeW2N();
+// The play position in ms in the clock the lyrics use (0 when stopped), and
+// the open file's length in whole seconds of that clock.
+int32_t vbmp3_getWinampPlayMs();
+int32_t vbmp3_getWinampTotalSec();
+
+// Lyrics3 v2 blocks of any file (not only the open one). Writes replace the
+// file through a temporary file in its folder (synced, then renamed, keeping
+// the permissions); a failure leaves the file as it was. A block is written
+// just before an ID3v1 tag, which is kept byte for byte.
+//
+// Reads the block: 1 when one was read (the buffers hold up to 59999 bytes
+// of each long field, cut on a character boundary), 0 when there is none
+// (everything emptied). Any pointer may be null except path.
+int32_t vbmp3_getFileLyrics3InfoVB(const char* path, Lyrics3InfoRecord* info, char* lyr, char* inf, char* img);
+// Writes a block from the record and the three NUL-ended buffers (each read
+// up to kLyrics3BufferSize bytes), replacing any Lyrics3 block. 0 on failure.
+int32_t vbmp3_setFileLyrics3InfoVB(const char* path, const Lyrics3InfoRecord* info, const char* lyr, const char* inf,
+                                   const char* img);
+// Stores the loaded lyrics (with "[mm:ss]" stamps when timed) as the LYR
+// field of the file's block, keeping its other fields. 0 when nothing is
+// loaded or the write fails.
+int32_t vbmp3_setReadLyrics3Info(const char* path);
+// Removes the file's Lyrics3 block (v2 or v1). 1 when the file holds none
+// afterwards (also when it held none), 0 on failure.
+int32_t vbmp3_delFileLyrics3Info(const char* path);

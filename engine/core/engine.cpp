@@ -356,6 +356,16 @@ std::int64_t Engine::playSamples() {
     return fileFramesPlayed();
 }
 
+Engine::Clock Engine::clock() {
+    Clock c;
+    if (m_path.empty()) return c;
+    c.samples = fileFramesPlayed();
+    c.fileRate = m_info.fileRate;
+    c.samplesPerFrame = std::max(1, m_info.samplesPerFrame);
+    c.totalSamples = totalSamples();
+    return c;
+}
+
 bool Engine::setVolume(int left, int right) {
     m_volLeft = std::clamp(left, 0, 100) / 100.0f;
     m_volRight = std::clamp(right, 0, 100) / 100.0f;

@@ -46,6 +46,15 @@ public:
     int playBitRate();
     std::int64_t playFrames();
     std::int64_t playSamples();
+    // What the lyrics clocks are made of: the samples heard (0 when stopped)
+    // and the open file's rate, frame length and length, at its own rate.
+    struct Clock {
+        std::int64_t samples = 0;
+        int fileRate = 0;  // 0 when no file is open
+        int samplesPerFrame = 1152;
+        std::int64_t totalSamples = 0;
+    };
+    Clock clock();
 
     bool setVolume(int left, int right);
     bool setSoftVolume(int left, int right);
