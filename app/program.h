@@ -5,6 +5,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QDBusConnection>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -49,6 +50,9 @@ namespace kova::tools {
 class Form2;
 class frmHelp;
 }  // namespace kova::tools
+namespace kova::desktop {
+class Mpris;
+}
 
 namespace kova::app {
 
@@ -157,6 +161,13 @@ public:
     tools::frmHelp* showReadme();
     tools::frmHelp* readmeLoaded() const;
 
+    // ---- the desktop's remote control (app/program_desktop.cpp)
+    // Publishes the MPRIS2 object on `bus` (main: the session bus). False,
+    // and the program runs on without it, when the bus is not there or
+    // the name is taken.
+    bool publishMpris(const QDBusConnection& bus);
+    desktop::Mpris& mpris() { return *m_mpris; }
+
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
     void saveIfChanged();
@@ -198,6 +209,9 @@ private:
     void powerOff(bool quitOnly);
     void connectEffectLink();
     void applyTrayMode();
+    void makeMpris();
+    // The remote control's Raise: the panel in use, out of the tray.
+    void raisePanel();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -214,6 +228,7 @@ private:
     QPointer<skin::frmSkinChg> m_frmSkinChg;
     QPointer<tools::Form2> m_form2;
     QPointer<tools::frmHelp> m_frmHelp;
+    std::unique_ptr<desktop::Mpris> m_mpris;
 };
 
 }  // namespace kova::app

@@ -14,6 +14,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   lame twolame sox mpg123 ffmpeg pulseaudio pulseaudio-utils xvfb xauth time bc
+  # the desktop: a private session bus for the remote-control tests, the
+  # desktop entry's and the metadata's validators, the package builder
+  dbus-daemon desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
