@@ -11,6 +11,8 @@ PACKAGES=(
   libtag1-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev libasound2-dev
   # the program
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev fonts-noto-cjk
+  # the icon's pictures are drawn from its SVG at build time
+  qt6-svg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   lame twolame sox mpg123 ffmpeg pulseaudio pulseaudio-utils xvfb xauth time bc
