@@ -79,7 +79,11 @@ public:
     // and hides the shade panel's level lines; on shows and starts them.
     void setViewOff(bool off);
     void TimeNow_Timer();
+    // One frame of the view; stops the view timer once nothing plays and
+    // the picture has come to rest.
     void TimeView_Timer();
+    // The memory meter's text, from /proc/meminfo (read only while shown).
+    void showMemoryUse();
     sound::WaveCanvas* waveCanvas() const;  // picWave
     // A skin's background picture, drawn at its natural size from the
     // top-left corner over the window's background colour; a null picture
