@@ -1,7 +1,9 @@
 // KOVA PLAYER: one instance per user. A second start hands its command line
 // to the running one and ends without touching the settings.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/command_line.h"
@@ -21,6 +23,15 @@ void choosePlatform() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Whether a session bus is there to be reached. Without an address and
+// without the user bus socket the D-Bus library would try to start a bus of
+// its own (X11 autolaunch); a program without a bus runs without one.
+bool sessionBusAvailable() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
 }  // namespace
@@ -84,8 +95,7 @@ int main(int argc, char** argv) {
     QObject::disconnect(&link, nullptr, &app, nullptr);
     QObject::connect(&quitSignals, &kova::platform::QuitSignals::quitRequested, &program,
                      &kova::app::Program::end_Click);
-    QObject::connect(&link, &kova::platform::InstanceLink::received, &program,
-                     &kova::app::Program::receiveForwarded);
+    QObject::connect(&link, &kova::platform::InstanceLink::received, &program, &kova::app::Program::receiveForwarded);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &program, [&program] {
         // The session is ending: keep the settings as a quit would.
         if (!program.ended()) program.SavKOVAini();
@@ -95,6 +105,8 @@ int main(int argc, char** argv) {
         program.receiveForwarded(args, folder);
     }
     if (pending.quit && !program.ended()) program.end_Click();
+    // The desktop's media keys and sound applet reach the player over MPRIS.
+    if (!program.ended() && sessionBusAvailable()) program.publishMpris(QDBusConnection::sessionBus());
     // "/x" on the command line (or a quit that came early) has saved and
     // released everything already: the event loop must not start.
     if (program.ended()) return 0;

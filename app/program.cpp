@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "config/atomic_file.h"
+#include "desktop/mpris.h"
 #include "panels/win_move.h"
 #include "platform/system_shutdown.h"
 #include "player/form3.h"
@@ -66,6 +67,7 @@ Program::Program() {
     panels.trayIconShown = [this] { return taskJ.iconShown(); };
     connect(&form1, &panels::Form1::powerOffReached, this, &Program::powerOff);
     connectEffectLink();
+    makeMpris();
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(2000);
     connect(&m_autosave, &QTimer::timeout, this, &Program::saveIfChanged);

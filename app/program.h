@@ -5,6 +5,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QDBusConnection>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -62,6 +63,9 @@ namespace kova::tools {
 class Form2;
 class frmHelp;
 }  // namespace kova::tools
+namespace kova::desktop {
+class Mpris;
+}
 
 namespace kova::app {
 
@@ -199,6 +203,12 @@ public:
     // cancelled) and writes the loaded lyrics there.
     std::function<QString(const QString& suggested)> chooseLyricsFile;
     void saveLyricsAs();
+    // ---- the desktop's remote control (app/program_desktop.cpp)
+    // Publishes the MPRIS2 object on `bus` (main: the session bus). False,
+    // and the program runs on without it, when the bus is not there or
+    // the name is taken.
+    bool publishMpris(const QDBusConnection& bus);
+    desktop::Mpris& mpris() { return *m_mpris; }
 
     // Saves the settings now when anything changed since the last save
     // (not while saving is switched off, nor after the exit save).
@@ -248,6 +258,9 @@ private:
     void followPanelDock();
     void setLyricsHooks(settings::Form6Hooks& h);
     void applyLyricsSettings();
+    void makeMpris();
+    // The remote control's Raise: the panel in use, out of the tray.
+    void raisePanel();
 
     player::Form3* m_form3 = nullptr;
     // Changes are saved a moment after they are made, so that a session
@@ -270,6 +283,7 @@ private:
     QPointer<tags::frmFileTag> m_frmFileTag;
     QPointer<lyrics::frmLyrics2> m_frmLyrics2;
     QPointer<lyrics::frmLyrics> m_frmLyrics;
+    std::unique_ptr<desktop::Mpris> m_mpris;
 };
 
 }  // namespace kova::app

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -330,7 +331,11 @@ QString IniPath() {
     const QByteArray env = qgetenv(kConfigDirEnv);
     if (!env.isEmpty()) return ensureFolder(QString::fromLocal8Bit(env));
     const QString exeFolder = executableFolder();
-    if (!exeFolder.isEmpty() && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
+    // An installed program (its shared files under ../share/kova) keeps each
+    // user's settings in the user's folder, even when the program folder is
+    // writable (root running /usr/bin/kova must not write into /usr/bin).
+    const bool installed = !exeFolder.isEmpty() && QFileInfo(exeFolder + QStringLiteral("/../share/kova")).isDir();
+    if (!installed && !exeFolder.isEmpty() && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
         return withTrailingSlash(exeFolder);
     return ensureFolder(userConfigFolder());
 }

@@ -82,7 +82,11 @@ public:
     // The track and artist labels from the current file's tag (or its file
     // title), after each open and each tag write.
     void showTrackNames(const QString& artist, const QString& track);
+    // One frame of the view; stops the view timer once nothing plays and
+    // the picture has come to rest.
     void TimeView_Timer();
+    // The memory meter's text, from /proc/meminfo (read only while shown).
+    void showMemoryUse();
     sound::WaveCanvas* waveCanvas() const;  // picWave
     // A skin's background picture, drawn at its natural size from the
     // top-left corner over the window's background colour; a null picture

@@ -8,11 +8,16 @@
 
 namespace kova::panels {
 
+void Form1::showMemoryUse() {
+    if (!m_memInfo) m_memInfo = std::make_unique<platform::clsMemInfo>();
+    LblUseRatio->setText(QString::number(m_memInfo->UseRatio()) + QStringLiteral("%"));
+}
+
 void Form1::TimeNow_Timer() {
     const QTime now = QTime::currentTime();
     jikan->setText(player::formatClock(now));
-    if (!m_memInfo) m_memInfo = std::make_unique<platform::clsMemInfo>();
-    LblUseRatio->setText(QString::number(m_memInfo->UseRatio()) + QStringLiteral("%"));
+    // /proc/meminfo is read only while the meter is shown.
+    if (!LblUseRatio->isHidden()) showMemoryUse();
 
     // The automatic tag title and ID3v2 removal are the tag service's own
     // slot on this timer (app/program_tags.cpp).

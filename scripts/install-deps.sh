@@ -11,9 +11,14 @@ PACKAGES=(
   libtag1-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev libasound2-dev
   # the program
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev fonts-noto-cjk
+  # the icon's pictures are drawn from its SVG at build time
+  qt6-svg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   lame twolame sox mpg123 ffmpeg pulseaudio pulseaudio-utils xvfb xauth time bc
+  # the desktop: a private session bus for the remote-control tests, the
+  # desktop entry's and the metadata's validators, the package builder
+  dbus-daemon desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

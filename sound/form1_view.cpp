@@ -13,6 +13,17 @@
 
 namespace kova::panels {
 
+namespace {
+
+template <class T, std::size_t N>
+bool allZero(const std::array<T, N>& values) {
+    for (T v : values)
+        if (v != 0) return false;
+    return true;
+}
+
+}  // namespace
+
 void Form1::setUpView() {
     // The frame's sunken border is 2 pixels (30 twips) on each side; the
     // picture sits in its inner area, 1290 x 555 twips, which the drawing
@@ -32,6 +43,11 @@ void Form1::setUpView() {
     // The memory meter covers the picture and its centre line.
     LblUseRatio->raise();
     connect(&TimeView, &QTimer::timeout, this, &Form1::TimeView_Timer);
+    // The view ticks while something moves: from the start of playback
+    // until the picture has come to rest after it (TimeView_Timer stops it).
+    connect(&m_core.player, &player::Player::stateChanged, this, [this](int state) {
+        if (state == 1 && !picWaveFrm->isHidden() && !TimeView.isActive()) TimeView.start();
+    });
 }
 
 void Form1::nextView() {
@@ -74,6 +90,7 @@ void Form1::Wave2_Click() {
 void Form1::btMem_Click() {
     // The drawing goes on under the label in the mode it had.
     LblUseRatio->show();
+    showMemoryUse();
     btMem->hide();
     Wave1->show();
     Wave2->hide();
@@ -110,14 +127,18 @@ void Form1::TimeView_Timer() {
     sound::WaveCanvas* canvas = waveCanvas();
     const int H = canvas->heightTwips();
     std::array<std::int32_t, sound::kViewValues> a{}, b{};
+    bool resting = true;  // this frame draws what the next would draw again
     if (WaveMode == 1) {
         m_core.player.wave(a.data(), b.data());
         canvas->Cls();
         sound::drawOscilloscope(canvas->image(), a.data(), b.data(), H, twipsOf(picWaveFrm->contentsRect().width()));
+        resting = allZero(a) && allZero(b);  // a flat line
     } else if (WaveMode == 4) {
         m_core.player.spectrum(a.data(), b.data());
         canvas->Cls();
         m_spectrumBars.draw(canvas->image(), a.data(), b.data(), H);
+        // Bars and peaks fall for a while after the sound ends.
+        resting = allZero(m_spectrumBars.SpecBarLevel()) && allZero(m_spectrumBars.SpecPeakLevel());
     }
     canvas->present();
     // The shade panel's level lines, while it stands in for this panel.
@@ -125,7 +146,11 @@ void Form1::TimeView_Timer() {
         std::array<std::int32_t, sound::kViewValues> c{}, d{};
         m_core.player.spectrum(c.data(), d.data());
         emit levelLinesChanged(c[0] * 2, d[0] * 2, true);
+        resting = resting && c[0] == 0 && d[0] == 0;
     }
+    // Nothing plays and nothing moves: no more frames until playback starts
+    // (or the view is switched on) again.
+    if (resting && m_core.player.state() != 1) TimeView.stop();
 }
 
 }  // namespace kova::panels

@@ -289,6 +289,9 @@ TEST_F(PanelTest, PowerOffCountdownText) {
     p.settings.st.lbPowOff = "0";
     f.TimeNow_Timer();
     EXPECT_EQ(f.TimJikan->text(), "R=--:--:--");
+    // The memory use is read only while its meter is shown.
+    p.actions.trigger(panels::ActionId::ViewMemory);
+    f.TimeNow_Timer();
     EXPECT_TRUE(f.LblUseRatio->text().endsWith("%"));
 }
 

@@ -183,5 +183,60 @@ TEST_F(ViewTest, LevelLinesFollowTheSpectrumOnlyWhileTheShadePanelIsShown) {
     EXPECT_EQ(levels.endL() % 2, 0);  // twice the level of bin 0
 }
 
+// The view ticks only while something moves: it rests with nothing playing,
+// runs while playing, and after a stop draws on until the bars have fallen.
+TEST_F(ViewTest, ViewTimerRunsWhilePlayingAndRestsWhenThePictureDoes) {
+    for (const char* spectrum : {"1", "2"}) {
+        SCOPED_TRACE(spectrum);
+        writeIni(QByteArray("[KOVA]\nVersion=201RSX\n[Setting]\nSpectrum=") + spectrum + "\n");
+        auto& p = start();
+        panels::Form1& f = p.form1;
+        EXPECT_TRUE(waitFor([&] { return !f.TimeView.isActive(); }, 5000)) << "stopped with no file";
+
+        ASSERT_TRUE(p.player.openFile(fixture("l3_44k_joint_cbr128.mp3")));
+        ASSERT_TRUE(waitFor([&] { return p.player.getState() == 1; }, 5000));
+        EXPECT_TRUE(f.TimeView.isActive());
+        if (f.WaveMode == 4) {
+            const auto& bars = f.spectrumBars().SpecBarLevel();
+            EXPECT_TRUE(
+                waitFor([&] { return std::any_of(bars.begin(), bars.end(), [](int v) { return v > 0; }); }, 5000));
+        }
+        EXPECT_TRUE(f.TimeView.isActive()) << "still playing";
+
+        p.player.stop();
+        EXPECT_TRUE(waitFor([&] { return !f.TimeView.isActive(); }, 5000)) << "after the stop";
+        const auto& bars = f.spectrumBars();
+        EXPECT_TRUE(std::all_of(bars.SpecBarLevel().begin(), bars.SpecBarLevel().end(), [](int v) { return v == 0; }));
+        EXPECT_TRUE(
+            std::all_of(bars.SpecPeakLevel().begin(), bars.SpecPeakLevel().end(), [](int v) { return v == 0; }));
+
+        // Switched off, playing starts no frames.
+        f.setViewOff(true);
+        p.player.play();
+        ASSERT_TRUE(waitFor([&] { return p.player.getState() == 1; }, 5000));
+        EXPECT_FALSE(f.TimeView.isActive());
+        p.player.stop();
+        TearDown();
+        SetUp();
+    }
+}
+
+// The clock's tick reads the memory use only while the meter is shown; the
+// meter shows it the moment it appears.
+TEST_F(ViewTest, MemoryMeterIsReadOnlyWhileShown) {
+    writeIni("[KOVA]\nVersion=201RSX\n[Setting]\nSpectrum=2\n");
+    auto& p = start();
+    panels::Form1& f = p.form1;
+    f.LblUseRatio->setText(QString());
+    f.TimeNow_Timer();
+    EXPECT_TRUE(f.LblUseRatio->text().isEmpty());
+    p.actions.trigger(panels::ActionId::ViewMemory);
+    ASSERT_FALSE(f.LblUseRatio->isHidden());
+    EXPECT_TRUE(f.LblUseRatio->text().endsWith('%')) << f.LblUseRatio->text().toStdString();
+    f.LblUseRatio->setText(QStringLiteral("stale"));
+    f.TimeNow_Timer();
+    EXPECT_TRUE(f.LblUseRatio->text().endsWith('%'));
+}
+
 }  // namespace
 }  // namespace kova::test
