@@ -78,7 +78,6 @@ consteval bool membersDistinct() {
 }
 static_assert(membersDistinct(), "two rows of the field table name the same member");
 
-
 }  // namespace
 
 PanelState::PanelState() {

@@ -25,8 +25,12 @@ double roundHalfEven(double v) {
     return std::fmod(low, 2.0) == 0.0 ? low : low + 1;
 }
 
-bool hasRange(const KeyRow& r) { return r.min <= r.max; }
-bool inRange(const KeyRow& r, double v) { return !hasRange(r) || (v >= r.min && v <= r.max); }
+bool hasRange(const KeyRow& r) {
+    return r.min <= r.max;
+}
+bool inRange(const KeyRow& r, double v) {
+    return !hasRange(r) || (v >= r.min && v <= r.max);
+}
 
 // The canonical text of a value read from the file or handed to set(); a
 // null QString when the key does not accept it.
@@ -95,10 +99,18 @@ const QString& Settings::slot(Key key) const {
     return r.field ? st.*r.field : m_values[std::size_t(key)];
 }
 
-QString Settings::text(Key key) const { return slot(key); }
-int Settings::number(Key key) const { return parseWholeNumber(slot(key)).value_or(0); }
-double Settings::single(Key key) const { return parseSingle(slot(key)).value_or(0); }
-bool Settings::boolean(Key key) const { return slot(key) == QLatin1String("True"); }
+QString Settings::text(Key key) const {
+    return slot(key);
+}
+int Settings::number(Key key) const {
+    return parseWholeNumber(slot(key)).value_or(0);
+}
+double Settings::single(Key key) const {
+    return parseSingle(slot(key)).value_or(0);
+}
+bool Settings::boolean(Key key) const {
+    return slot(key) == QLatin1String("True");
+}
 
 bool Settings::set(Key key, const QString& value) {
     const KeyRow& r = keyRow(key);
@@ -116,8 +128,12 @@ bool Settings::set(Key key, const QString& value) {
     return true;
 }
 
-bool Settings::setNumber(Key key, int value) { return set(key, QString::number(value)); }
-bool Settings::setSingle(Key key, double value) { return set(key, singleText(value)); }
+bool Settings::setNumber(Key key, int value) {
+    return set(key, QString::number(value));
+}
+bool Settings::setSingle(Key key, double value) {
+    return set(key, singleText(value));
+}
 bool Settings::setBoolean(Key key, bool value) {
     return set(key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }

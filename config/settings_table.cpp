@@ -147,6 +147,8 @@ static_assert(fieldsDistinct(), "two keys cannot share a panel-state field");
 
 }  // namespace
 
-std::span<const KeyRow> keyTable() { return kRows; }
+std::span<const KeyRow> keyTable() {
+    return kRows;
+}
 
 }  // namespace kova::config

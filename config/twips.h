@@ -9,8 +9,12 @@ namespace kova {
 inline constexpr double kTwipsPerPixel = 15.0;
 
 // Twips to whole pixels, to the nearest.
-inline int tw(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+inline int tw(double twips) {
+    return int(std::lround(twips / kTwipsPerPixel));
+}
 // Pixels to twips.
-inline constexpr int twipsOf(int pixels) { return pixels * int(kTwipsPerPixel); }
+inline constexpr int twipsOf(int pixels) {
+    return pixels * int(kTwipsPerPixel);
+}
 
 }  // namespace kova

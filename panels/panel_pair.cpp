@@ -11,8 +11,7 @@ namespace kova::panels {
 
 using config::Key;
 
-PanelPair::PanelPair(Form1& main, Form8& shade, config::Settings& settings, config::PlayerFlags& flags,
-                     QObject* parent)
+PanelPair::PanelPair(Form1& main, Form8& shade, config::Settings& settings, config::PlayerFlags& flags, QObject* parent)
     : QObject(parent), m_main(main), m_shade(shade), m_settings(settings), m_flags(flags) {
     connect(main.btTitle, &TitleArea::dragMoved, this, [this] { m_flags.PanelShifted = false; });
     connect(main.btTitle, &TitleArea::dragFinished, this, [this] { onDragFinished(&m_main); });
@@ -28,7 +27,9 @@ void PanelPair::onDragFinished(QWidget* panel) {
     if (m_settings.st.TxtTagOutPut.trimmed().toDouble() == 1) LockPanelsToWorkArea();
 }
 
-bool PanelPair::shadeShown() const { return m_shade.isVisible(); }
+bool PanelPair::shadeShown() const {
+    return m_shade.isVisible();
+}
 
 QWidget& PanelPair::current() const {
     if (m_shade.isVisible()) return m_shade;
@@ -107,8 +108,8 @@ void PanelPair::setControlled() {
 
 void PanelPair::btScr_Click() {
     QWidget& panel = current();
-    const ScreenStep step =
-        screenCycleStep(m_flags.ScrState, geometryTwips(&panel).size(), GetWorkArea(&panel), screenGeometryTwips(&panel));
+    const ScreenStep step = screenCycleStep(m_flags.ScrState, geometryTwips(&panel).size(), GetWorkArea(&panel),
+                                            screenGeometryTwips(&panel));
     moveTwips(&panel, step.topLeft);
     m_flags.ScrState = step.nextState;
     // Both panels share the position; the docked lyrics window follows once

@@ -47,11 +47,11 @@ public:
     void cmdTrayOnly();
     // "/d": neither panel takes input any more.
     void setControlled();
-    void btScr_Click();                  // one step of the screen-position cycle
-    void ChgMoveScr();                   // the command line's "/scrN" step
-    void btMin_Click();                  // minimise the panel in use
-    void LockPanelsToWorkArea();         // both panels into the work area
-    void setAlwaysOnTop(bool on);        // both panels
+    void btScr_Click();            // one step of the screen-position cycle
+    void ChgMoveScr();             // the command line's "/scrN" step
+    void btMin_Click();            // minimise the panel in use
+    void LockPanelsToWorkArea();   // both panels into the work area
+    void setAlwaysOnTop(bool on);  // both panels
     // The main panel's place in the settings follows the panel in use.
     void storeGeometry();
 

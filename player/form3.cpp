@@ -47,9 +47,7 @@ Form3::Form3(Player& player, config::Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(kCaption);
     buildControls();
-    showWarning = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("KOVA PLAYER"), text);
-    };
+    showWarning = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("KOVA PLAYER"), text); };
     setHistory(m_settings.history());
     connect(&m_settings, &config::Settings::changed, this, [this](config::Key key) {
         if (int(key) >= int(config::Key::History01) && int(key) <= int(config::Key::History10))
@@ -237,4 +235,3 @@ void Form3::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace kova::player
-

@@ -20,8 +20,6 @@
 namespace kova::sound {
 namespace {
 
-
-
 // Places in twips of the window's client area. Band k's slider is centred
 // over the monitor's band position k.
 constexpr int kSliderLeft = 540;
@@ -206,7 +204,9 @@ void frmGE::chkUse_Click() {
     m_sound.setEqualizerOn(chkUse->isChecked());
 }
 
-void frmGE::ptGE_Click(int menuIndex) { m_sound.applyEqPattern(menuIndex); }
+void frmGE::ptGE_Click(int menuIndex) {
+    m_sound.applyEqPattern(menuIndex);
+}
 
 void frmGE::cmdReload_Click() {
     m_sound.reloadEqualizer();

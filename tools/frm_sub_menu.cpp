@@ -119,8 +119,8 @@ void frmSubMenu::imgExit_Click() {
 frmSubMenu* frmSubMenu::popUpAtCursor(QString& netPath, QWidget* parent) {
     auto* menu = new frmSubMenu(netPath, parent);
     const QPoint cursor = QCursor::pos();
-    const QPointF at = panels::fitSubMenu(
-        QPointF(cursor.x() * kTwipsPerPixel, cursor.y() * kTwipsPerPixel), panels::GetWorkArea(parent));
+    const QPointF at = panels::fitSubMenu(QPointF(cursor.x() * kTwipsPerPixel, cursor.y() * kTwipsPerPixel),
+                                          panels::GetWorkArea(parent));
     panels::moveTwips(menu, at);
     menu->setWindowModality(Qt::ApplicationModal);
     menu->show();

@@ -69,4 +69,3 @@ int32_t vbmp3_cutID3v2(const char* path) {
         return from > 0;
     });
 }
-

@@ -311,7 +311,6 @@ TEST(SettingsReadOrder, FollowsTheKeyTable) {
     EXPECT_EQ(actual, expected);
 }
 
-
 using SettingsSave = SettingsFolder;
 
 TEST_F(SettingsSave, ANewFileHasTheSavingOrderWithVersionFirst) {

@@ -1,4 +1,6 @@
 // Must not build: the core library brings no window headers with it.
 #include <QWidget>
 
-int layeringProbe() { return sizeof(QWidget); }
+int layeringProbe() {
+    return sizeof(QWidget);
+}

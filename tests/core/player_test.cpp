@@ -19,7 +19,9 @@
 namespace kova::test {
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name); }
+QString fixture(const char* name) {
+    return QStringLiteral(KOVA_FIXTURE_DIR "/") + QLatin1String(name);
+}
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     QDeadlineTimer deadline(timeoutMs);
@@ -52,7 +54,18 @@ protected:
 };
 
 // What one row does to the player.
-enum class Step { OpenGood, OpenMissing, OpenNotAudio, Play, Stop, RepeatOn, RepeatOff, WaitEnd, WaitSecondEnd, WaitStopped };
+enum class Step {
+    OpenGood,
+    OpenMissing,
+    OpenNotAudio,
+    Play,
+    Stop,
+    RepeatOn,
+    RepeatOff,
+    WaitEnd,
+    WaitSecondEnd,
+    WaitStopped
+};
 
 struct Row {
     const char* name;
@@ -69,10 +82,16 @@ TEST_F(PlayerTest, EventsGiveTheirStatesAndSignals) {
         {"stop is not an end", {Step::OpenGood, Step::Stop}, 0, 0, 0},
         // With the untimed output a replay ends at once too: repeat shows as
         // a second end of the same track.
-        {"repeat plays it again", {Step::RepeatOn, Step::OpenGood, Step::WaitSecondEnd, Step::RepeatOff,
-                                   Step::WaitStopped}, 0, -1, 0},
-        {"repeat off ends for good", {Step::RepeatOn, Step::RepeatOff, Step::OpenGood, Step::WaitEnd,
-                                      Step::WaitStopped}, 0, 1, 0},
+        {"repeat plays it again",
+         {Step::RepeatOn, Step::OpenGood, Step::WaitSecondEnd, Step::RepeatOff, Step::WaitStopped},
+         0,
+         -1,
+         0},
+        {"repeat off ends for good",
+         {Step::RepeatOn, Step::RepeatOff, Step::OpenGood, Step::WaitEnd, Step::WaitStopped},
+         0,
+         1,
+         0},
         {"a missing file fails", {Step::OpenMissing}, 0, 0, 1},
         {"a file of no audio fails", {Step::OpenNotAudio}, 0, 0, 1},
         {"play after a failure does not crash", {Step::OpenMissing, Step::Play}, 0, 0, 1},

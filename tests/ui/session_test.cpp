@@ -45,9 +45,7 @@ TEST_F(PanelTest, TheSettingsRowHeightIsSavedInTwips) {
 // "ERROR" as the panel has always shown it, with the reason as its tip.
 TEST_F(PanelTest, AFailedOpenSaysWhyInTheTip) {
     auto& p = start();
-    const struct {
-        QString path;
-    } cases[] = {{dir.filePath(QStringLiteral("missing.mp3"))}, {fixture("text.mp3")}};
+    const struct { QString path; } cases[] = {{dir.filePath(QStringLiteral("missing.mp3"))}, {fixture("text.mp3")}};
     QStringList reasons;
     for (const auto& c : cases) {
         EXPECT_FALSE(p.player.openFile(c.path));
