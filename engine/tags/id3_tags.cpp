@@ -16,7 +16,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/file_probe.h"
-#include "engine/tags/cp932.h"
+#include "engine/core/cp932.h"
 #include "engine/tags/safe_rewrite.h"
 #include "engine/tags/tag_fault.h"
 #include "engine/vbmp3.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tags/cp932.h"
+#include "engine/core/cp932.h"
 #include "engine/tags/safe_rewrite.h"
 #include "engine/tags/tag_fault.h"
 #include "engine/vbmp3.h"

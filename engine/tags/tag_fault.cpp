@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/tags/cp932.h"
+#include "engine/core/cp932.h"
 
 namespace kova::engine {
 namespace {

@@ -1,4 +1,4 @@
-// Code page 932 and UTF-8 for tag texts, through glibc iconv ("CP932": the
+// Code page 932 and UTF-8 for the texts of tags and lyrics, through glibc iconv ("CP932": the
 // Windows form of Shift-JIS, with its NEC and IBM extensions). No Qt.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "engine/tags/cp932.h"
+#include "engine/core/cp932.h"
 
 #include <iconv.h>
 
