@@ -22,6 +22,7 @@
 #include "tools/pickers/file_list.h"
 #include "tools/pickers/folder_list.h"
 #include "tools/pickers/picker_registry.h"
+#include "tools/pickers/picker_button.h"
 
 namespace kova::player {
 namespace {
@@ -98,11 +99,7 @@ void Form3::buildControls() {
     LbSysDir->hide();
 
     auto button = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        return b;
+        return tools::pickerButton(this, name, text, tip);
     };
     Command1 = button("Command1", QStringLiteral("OK"), QStringLiteral("ファイルを開く"));
     Command1->setDefault(true);

@@ -12,6 +12,7 @@
 #include "tools/pickers/drive_list.h"
 #include "tools/pickers/file_list.h"
 #include "tools/pickers/folder_list.h"
+#include "tools/pickers/picker_button.h"
 
 namespace kova::playlist {
 
@@ -29,12 +30,7 @@ ListPicker::ListPicker(tools::PickerId id, const QString& caption, const QString
         File2->setObjectName(QStringLiteral("File2"));
         File2->setPattern(pattern);
     }
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char* name, const QString& text) { return tools::pickerButton(this, name, text); };
     Command1 = button("Command1", QStringLiteral("OK"));
     Command1->setDefault(true);
     Command2 = button("Command2", QStringLiteral("Cancel"));

@@ -15,6 +15,7 @@
 #include "tools/pickers/file_list.h"
 #include "tools/pickers/folder_list.h"
 #include "tools/pickers/picker_registry.h"
+#include "tools/pickers/picker_button.h"
 
 namespace kova::skin {
 
@@ -39,11 +40,7 @@ frmSkinChg::~frmSkinChg() = default;
 
 void frmSkinChg::buildControls() {
     auto button = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        return b;
+        return tools::pickerButton(this, name, text, tip);
     };
     Command4 = button("Command4", QStringLiteral(">"), QStringLiteral("ファイルメニュー"));
     Command4->setFixedWidth(32);
